@@ -1,0 +1,52 @@
+# Java side of the Domino bridge, its test kit and its JUnit runs.
+
+file(GLOB_RECURSE DOMINO_SOURCES CONFIGURE_DEPENDS ${JAVA_SRC}/com/velkora/domino/*.java)
+add_jar(velkora_domino SOURCES ${DOMINO_SOURCES} OUTPUT_NAME velkora-domino
+        GENERATE_NATIVE_HEADERS nsfbridge_jni_headers DESTINATION ${CMAKE_BINARY_DIR}/jni/nsfbridge)
+
+# Drives the stand-in from tests (faults, recorded calls, open handles).
+file(GLOB_RECURSE STANDIN_KIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testkit/*.java)
+add_jar(velkora_standin_kit SOURCES ${STANDIN_KIT_SOURCES} OUTPUT_NAME velkora-standin-kit
+        INCLUDE_JARS velkora_domino ${JUNIT_STANDALONE}
+        GENERATE_NATIVE_HEADERS standin_jni_headers DESTINATION ${CMAKE_BINARY_DIR}/jni/standin)
+
+file(GLOB_RECURSE DOMINO_TEST_SOURCES CONFIGURE_DEPENDS ${JAVA_TEST}/com/velkora/domino/*.java)
+add_jar(velkora_domino_tests SOURCES ${DOMINO_TEST_SOURCES} OUTPUT_NAME velkora-domino-tests
+        INCLUDE_JARS velkora_domino velkora_standin_kit ${JUNIT_STANDALONE})
+
+# A JNIUtils that lacks one bound method: loading the bridge against it must fail.
+add_jar(velkora_broken_jniutils
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-jniutils/com/velkora/domino/napi/JNIUtils.java
+        OUTPUT_NAME velkora-broken-jniutils)
+
+get_target_property(DOMINO_JAR velkora_domino JAR_FILE)
+get_target_property(STANDIN_KIT_JAR velkora_standin_kit JAR_FILE)
+get_target_property(DOMINO_TEST_JAR velkora_domino_tests JAR_FILE)
+get_target_property(BROKEN_JNIUTILS_JAR velkora_broken_jniutils JAR_FILE)
+
+set(DOMINO_LIBPATH $<TARGET_FILE_DIR:nsfbridge> $<TARGET_FILE_DIR:standinjni> $<TARGET_FILE_DIR:notes>)
+set(DOMINO_CLASSPATH ${DOMINO_JAR} ${STANDIN_KIT_JAR} ${DOMINO_TEST_JAR})
+
+# Everything that can share one JVM.
+velkora_add_junit(NAME junit_domino CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --scan-class-path ${DOMINO_TEST_JAR} --exclude-tag own-jvm)
+
+# Late-bound slots are filled once per process, so each binding case gets its own JVM.
+velkora_add_junit(NAME junit_late_binding_present CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.LateBindingPresentTest)
+velkora_add_junit(NAME junit_late_binding_missing CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.LateBindingMissingTest
+  ENV "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:notes_without_thread_debug>")
+
+# The bridge refuses to load when JNIUtils lacks a method it binds.
+velkora_add_junit(NAME junit_load_refused
+  CLASSPATH ${BROKEN_JNIUTILS_JAR} ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.LoadRefusedTest)
+
+foreach(t junit_domino junit_late_binding_present junit_late_binding_missing junit_load_refused)
+  set_property(TEST ${t} APPEND PROPERTY DEPENDS nsfbridge)
+endforeach()
+
+# The demo program.
+file(GLOB_RECURSE DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.java)
+add_jar(velkora_demo SOURCES ${DEMO_SOURCES} OUTPUT_NAME velkora-demo INCLUDE_JARS velkora_domino)

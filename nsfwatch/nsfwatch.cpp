@@ -1,0 +1,1 @@
+// The extension that announces changed databases; it arrives with its own issue.

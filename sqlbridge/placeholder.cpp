@@ -1,0 +1,1 @@
+// The SQLite bridge arrives with its own change.

@@ -1,0 +1,40 @@
+/* Test control of the stand-in platform library. Tests only: the production libraries
+ * never include this header. */
+#ifndef NOTESAPI_STANDIN_CONTROL_H
+#define NOTESAPI_STANDIN_CONTROL_H
+
+#include "types.h"
+
+/* Forgets injected faults, recorded calls and the captured log; stops recording.
+ * Open handles and the runtime's started state are kept (the leak check reads them). */
+NOTESAPI void StandinReset(void);
+
+/* The next `times` calls of `function` answer `status` without doing anything
+ * (times < 0: every call until reset). Functions without a STATUS answer their
+ * neutral value (0, null, FALSE). */
+NOTESAPI void StandinFail(const char *function, int times, STATUS status);
+
+/* Starts or stops recording calls. */
+NOTESAPI void StandinRecord(BOOL on);
+
+/* The recorded calls of `function` (all functions when null), one line each:
+ * "Name key=value key=value". Pointers are "null" or "ptr", texts are quoted or null,
+ * handles are the exact 32 bits in hex (0x80000001), other numbers decimal.
+ * Copies at most size - 1 bytes plus a terminator; answers the full length. */
+NOTESAPI size_t StandinCalls(const char *function, char *buffer, size_t size);
+
+/* The number of recorded calls of `function` (all when null). */
+NOTESAPI size_t StandinCallCount(const char *function);
+
+/* The captured log lines, one per line, in order; same buffer rules as StandinCalls. */
+NOTESAPI size_t StandinLog(char *buffer, size_t size);
+
+/* Handles handed out and not yet given back, one line per kind with a non-zero count:
+ * "memory=2". Empty when nothing is open. Same buffer rules as StandinCalls. */
+NOTESAPI size_t StandinOpenHandles(char *buffer, size_t size);
+
+/* Whether the runtime is started and whether the calling thread may call it. */
+NOTESAPI BOOL StandinRuntimeStarted(void);
+NOTESAPI BOOL StandinThreadRegistered(void);
+
+#endif
