@@ -1,0 +1,159 @@
+package com.velkora.standin;
+
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.NoSuchElementException;
+
+/**
+ * Drives the stand-in platform library from tests: injected faults, recorded calls, the
+ * captured log, open-handle counts and the runtime's state. Test code only.
+ */
+public final class Standin {
+    static {
+        System.loadLibrary("standinjni");
+    }
+
+    private Standin() {
+    }
+
+    /** Forgets faults, recorded calls and the log and stops recording; keeps handles and the runtime. */
+    public static native void reset();
+
+    /** The next {@code times} calls of {@code function} answer {@code status} (times &lt; 0: all until reset). */
+    public static native void fail(String function, int times, int status);
+
+    public static native void record(boolean on);
+
+    /** Recorded calls of {@code function} (all when null), oldest first, one line each. */
+    public static native String[] calls(String function);
+
+    public static native int callCount(String function);
+
+    /** Captured log lines, oldest first. */
+    public static native String[] log();
+
+    /** One "kind=count" line per kind with open handles; empty when nothing is open. */
+    public static native String[] openHandles();
+
+    public static native boolean runtimeStarted();
+
+    /** Whether the calling thread may call the API now. */
+    public static native boolean threadRegistered();
+
+    /** The function name of a recorded line. */
+    public static String name(String callLine) {
+        int space = callLine.indexOf(' ');
+        return space < 0 ? callLine : callLine.substring(0, space);
+    }
+
+    /**
+     * The arguments of one recorded line, in order. Quoted texts come back unquoted with
+     * their escapes undone ({@code \xNN} gives the character U+00NN); a bare {@code null}
+     * (null text or null pointer) comes back as Java null; everything else verbatim
+     * ("ptr", "0x80000001", "42").
+     */
+    public static Map<String, String> args(String callLine) {
+        Map<String, String> out = new LinkedHashMap<>();
+        int i = callLine.indexOf(' ');
+        if (i < 0) {
+            return out;
+        }
+        int n = callLine.length();
+        while (i < n) {
+            while (i < n && callLine.charAt(i) == ' ') {
+                i++;
+            }
+            if (i >= n) {
+                break;
+            }
+            int eq = callLine.indexOf('=', i);
+            if (eq < 0) {
+                throw new IllegalArgumentException("no '=' after position " + i + ": " + callLine);
+            }
+            String key = callLine.substring(i, eq);
+            i = eq + 1;
+            if (i < n && callLine.charAt(i) == '"') {
+                StringBuilder value = new StringBuilder();
+                i++;
+                while (true) {
+                    if (i >= n) {
+                        throw new IllegalArgumentException("unterminated text: " + callLine);
+                    }
+                    char c = callLine.charAt(i++);
+                    if (c == '"') {
+                        break;
+                    }
+                    if (c != '\\') {
+                        value.append(c);
+                        continue;
+                    }
+                    if (i >= n) {
+                        throw new IllegalArgumentException("dangling escape: " + callLine);
+                    }
+                    char e = callLine.charAt(i++);
+                    switch (e) {
+                        case 'n':
+                            value.append('\n');
+                            break;
+                        case 'r':
+                            value.append('\r');
+                            break;
+                        case 't':
+                            value.append('\t');
+                            break;
+                        case 'x':
+                            if (i + 2 > n) {
+                                throw new IllegalArgumentException("short \\x escape: " + callLine);
+                            }
+                            value.append((char) Integer.parseInt(callLine.substring(i, i + 2), 16));
+                            i += 2;
+                            break;
+                        default:
+                            value.append(e);
+                    }
+                }
+                out.put(key, value.toString());
+            } else {
+                int end = callLine.indexOf(' ', i);
+                if (end < 0) {
+                    end = n;
+                }
+                String raw = callLine.substring(i, end);
+                out.put(key, raw.equals("null") ? null : raw);
+                i = end;
+            }
+        }
+        return out;
+    }
+
+    /** The arguments of every recorded call of {@code function}, oldest first. */
+    public static List<Map<String, String>> argsOf(String function) {
+        List<Map<String, String>> out = new ArrayList<>();
+        for (String line : calls(function)) {
+            out.add(args(line));
+        }
+        return Collections.unmodifiableList(out);
+    }
+
+    /** The arguments of the latest recorded call of {@code function}. */
+    public static Map<String, String> lastArgs(String function) {
+        String[] lines = calls(function);
+        if (lines.length == 0) {
+            throw new NoSuchElementException("no recorded call of " + function);
+        }
+        return args(lines[lines.length - 1]);
+    }
+
+    /** Open handles as a map from kind to count; empty when nothing is open. */
+    public static Map<String, Integer> openHandleCounts() {
+        Map<String, Integer> out = new LinkedHashMap<>();
+        for (String line : openHandles()) {
+            int eq = line.indexOf('=');
+            out.put(line.substring(0, eq), Integer.parseInt(line.substring(eq + 1)));
+        }
+        return out;
+    }
+}

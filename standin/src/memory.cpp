@@ -1,0 +1,145 @@
+// Memory handles: OSMemAlloc and the OSMemory* set share one table, so a block from
+// either is reachable through both and counts once as "memory".
+#include "standin.h"
+
+#include <notesapi/os.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace standin {
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+struct Block {
+  std::unique_ptr<unsigned char, FreeDeleter> data;  // never moves while the block lives
+  DWORD size = 0;
+  WORD type = 0;
+  int locks = 0;
+};
+
+HandleTable<Block>& blocks() {
+  static auto* table = new HandleTable<Block>("memory");
+  return *table;
+}
+
+void* lock(DHANDLE h) {
+  void* address = nullptr;
+  blocks().with(h, [&](Block& b) {
+    ++b.locks;
+    address = b.data.get();
+  });
+  return address;
+}
+
+// FALSE for an unknown handle or one that is not locked.
+BOOL unlock(DHANDLE h) {
+  BOOL ok = FALSE;
+  blocks().with(h, [&](Block& b) {
+    if (b.locks > 0) {
+      --b.locks;
+      ok = TRUE;
+    }
+  });
+  return ok;
+}
+
+}  // namespace
+
+STATUS memoryNew(DWORD size, WORD blockType, DHANDLE* handle, void** address) {
+  if (size > kMaxBlockSize) return ERR_INSUFFICIENT_MEMORY;
+  // One byte at least, so that even an empty block has an address of its own.
+  Block b;
+  b.data.reset(static_cast<unsigned char*>(std::calloc(size != 0 ? size : 1, 1)));
+  if (!b.data) return ERR_INSUFFICIENT_MEMORY;
+  b.size = size;
+  b.type = blockType;
+  if (address != nullptr) *address = b.data.get();
+  *handle = blocks().add(std::move(b));
+  return NOERROR;
+}
+
+DHANDLE memoryCopy(const void* data, size_t size, WORD blockType) {
+  if (size > kMaxBlockSize) return NULLHANDLE;
+  DHANDLE h = NULLHANDLE;
+  void* address = nullptr;
+  if (memoryNew(static_cast<DWORD>(size), blockType, &h, &address) != NOERROR) return NULLHANDLE;
+  if (size != 0) std::memcpy(address, data, size);
+  return h;
+}
+
+}  // namespace standin
+
+using standin::Call;
+
+STATUS OSMemAlloc(WORD blockType, DWORD size, DHANDLE* handle) {
+  Call call("OSMemAlloc");
+  call.arg("blockType", blockType).arg("size", size).ptr("handle", handle);
+  if (STATUS s = call.begin()) return s;
+  if (handle == nullptr) return ERR_INVALID_ARGUMENT;
+  return standin::memoryNew(size, blockType, handle);
+}
+
+STATUS OSMemFree(DHANDLE handle) {
+  Call call("OSMemFree");
+  call.handle("handle", handle);
+  if (STATUS s = call.begin()) return s;
+  return standin::blocks().take(handle) ? NOERROR : ERR_INVALID_HANDLE;
+}
+
+void* OSLockObject(DHANDLE handle) {
+  Call call("OSLockObject");
+  call.handle("handle", handle);
+  if (call.begin()) return nullptr;
+  return standin::lock(handle);
+}
+
+BOOL OSUnlockObject(DHANDLE handle) {
+  Call call("OSUnlockObject");
+  call.handle("handle", handle);
+  if (call.begin()) return FALSE;
+  return standin::unlock(handle);
+}
+
+DWORD OSMemGetSize(DHANDLE handle) {
+  Call call("OSMemGetSize");
+  call.handle("handle", handle);
+  if (call.begin()) return 0;
+  DWORD size = 0;
+  standin::blocks().with(handle, [&](const standin::Block& b) { size = b.size; });
+  return size;
+}
+
+STATUS OSMemoryAllocate(DWORD blockType, DWORD size, MEMHANDLE* handle) {
+  Call call("OSMemoryAllocate");
+  call.arg("blockType", blockType).arg("size", size).ptr("handle", handle);
+  if (STATUS s = call.begin()) return s;
+  if (handle == nullptr) return ERR_INVALID_ARGUMENT;
+  // The block type is a WORD in the shared table; the higher bits carry no meaning here.
+  return standin::memoryNew(size, static_cast<WORD>(blockType), handle);
+}
+
+void* OSMemoryLock(MEMHANDLE handle) {
+  Call call("OSMemoryLock");
+  call.handle("handle", handle);
+  if (call.begin()) return nullptr;
+  return standin::lock(handle);
+}
+
+BOOL OSMemoryUnlock(MEMHANDLE handle) {
+  Call call("OSMemoryUnlock");
+  call.handle("handle", handle);
+  if (call.begin()) return FALSE;
+  return standin::unlock(handle);
+}
+
+void OSMemoryFree(MEMHANDLE handle) {
+  Call call("OSMemoryFree");
+  call.handle("handle", handle);
+  if (call.begin()) return;
+  standin::blocks().take(handle);
+}

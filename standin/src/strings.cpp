@@ -1,0 +1,203 @@
+// Status texts (OSLoadString) and character-set translation (OSTranslate).
+//
+// Both are pure lookups that the bridge makes on every path, error paths included, so
+// they are exempt from the thread guard: a text for "thread not initialised" must be
+// loadable by the very thread that is not.
+#include "standin.h"
+
+#include <notesapi/os.h>
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace standin {
+namespace {
+
+struct StatusEntry {
+  STATUS code;
+  const char* text;
+};
+
+// The library's own wording. Keep one entry per code in errors.h.
+constexpr StatusEntry kStatusTexts[] = {
+    {NOERROR, "No error"},
+    {ERR_CALLBACK_STOP, "Enumeration stopped by its callback"},
+    {ERR_ITEM_NOT_FOUND, "No such item in the note"},
+    {ERR_NOTE_DELETED, "The note has been deleted"},
+    {ERR_NO_MODIFIED_NOTES, "Nothing was modified since the given time"},
+    {ERR_EM_CONTINUE, "Extension handler passes the operation on"},
+    {ERR_QUEUE_EXISTS, "A message queue of that name exists already"},
+    {ERR_QUEUE_FULL, "The message queue is full"},
+    {ERR_QUEUE_QUITTING, "The message queue is shutting down"},
+    {ERR_QUEUE_CLOSED, "The message queue has been closed"},
+    {ERR_COMPOSITE_STOP, "Composite-data walk stopped before its end"},
+    {ERR_RUNTIME_NOT_STARTED, "The runtime is not started: call NotesInit first"},
+    {ERR_THREAD_NOT_INITIALIZED,
+     "This thread is not registered with the runtime: call NotesInitThread first"},
+    {ERR_INSUFFICIENT_MEMORY, "Not enough memory for the request"},
+    {ERR_INVALID_HANDLE, "The handle is not valid (unknown, already freed, or of another kind)"},
+    {ERR_FILE_NOT_FOUND, "File not found"},
+    {ERR_LIBRARY_NOT_LOADED, "The shared library could not be loaded"},
+    {ERR_INVALID_ARGUMENT, "An argument of the call is not valid"},
+};
+
+// One converter per thread: ICU converters are not thread-safe, and opening one per call
+// would dominate the cost of short strings.
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+UConverter* lmbcs() {
+  thread_local std::unique_ptr<UConverter, ConverterCloser> converter;
+  if (!converter) {
+    UErrorCode err = U_ZERO_ERROR;
+    converter.reset(ucnv_open("LMBCS-1", &err));
+    if (U_FAILURE(err)) converter.reset();
+  }
+  return converter.get();
+}
+
+// UTF-16 units to LMBCS, at most `room` bytes, whole characters only. Answers the bytes
+// written.
+size_t toLmbcs(UConverter* cnv, const UChar* src, size_t units, char* out, size_t room) {
+  ucnv_resetFromUnicode(cnv);
+  UErrorCode err = U_ZERO_ERROR;
+  // Fast path: the worst case fits, so ICU can neither overflow nor split anything.
+  if (units * static_cast<size_t>(ucnv_getMaxCharSize(cnv)) <= room) {
+    char* target = out;
+    const UChar* source = src;
+    ucnv_fromUnicode(cnv, &target, out + room, &source, src + units, nullptr, true, &err);
+    return U_FAILURE(err) ? 0 : static_cast<size_t>(target - out);
+  }
+  // Near the limit ICU would hand out the first bytes of a character that does not fit
+  // and keep the rest; convert one code point at a time instead and stop before the one
+  // that does not fit.
+  size_t written = 0;
+  size_t i = 0;
+  while (i < units) {
+    size_t n = (U16_IS_LEAD(src[i]) && i + 1 < units && U16_IS_TRAIL(src[i + 1])) ? 2 : 1;
+    char piece[32];
+    char* target = piece;
+    const UChar* source = src + i;
+    err = U_ZERO_ERROR;
+    ucnv_fromUnicode(cnv, &target, piece + sizeof piece, &source, src + i + n, nullptr, true,
+                     &err);
+    if (U_FAILURE(err)) break;
+    size_t len = static_cast<size_t>(target - piece);
+    if (written + len > room) break;
+    std::memcpy(out + written, piece, len);
+    written += len;
+    i += n;
+  }
+  return written;
+}
+
+// LMBCS bytes to UTF-16, at most `roomUnits` units, never ending on half a surrogate
+// pair. Answers the units written.
+size_t fromLmbcs(UConverter* cnv, const char* src, size_t bytes, UChar* out, size_t roomUnits) {
+  ucnv_resetToUnicode(cnv);
+  UErrorCode err = U_ZERO_ERROR;
+  // One LMBCS byte never yields more than one UTF-16 unit.
+  if (bytes <= roomUnits) {
+    UChar* target = out;
+    const char* source = src;
+    ucnv_toUnicode(cnv, &target, out + roomUnits, &source, src + bytes, nullptr, true, &err);
+    return U_FAILURE(err) ? 0 : static_cast<size_t>(target - out);
+  }
+  std::vector<UChar> all(bytes);
+  UChar* target = all.data();
+  const char* source = src;
+  ucnv_toUnicode(cnv, &target, all.data() + all.size(), &source, src + bytes, nullptr, true, &err);
+  if (U_FAILURE(err)) return 0;
+  size_t n = std::min(static_cast<size_t>(target - all.data()), roomUnits);
+  if (n > 0 && n < static_cast<size_t>(target - all.data()) && U16_IS_LEAD(all[n - 1]) &&
+      U16_IS_TRAIL(all[n]))
+    --n;
+  std::memcpy(out, all.data(), n * sizeof(UChar));
+  return n;
+}
+
+// Room for `n` elements: on the stack for the short strings that are nearly all the
+// traffic, on the heap beyond.
+template <class T, size_t N>
+class Scratch {
+ public:
+  explicit Scratch(size_t n) {
+    if (n > N) heap_.resize(n);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  T* data() { return heap_.empty() ? local_ : heap_.data(); }
+
+ private:
+  T local_[N];
+  std::vector<T> heap_;
+};
+
+}  // namespace
+
+const char* statusText(STATUS code) {
+  for (const auto& e : kStatusTexts)
+    if (e.code == code) return e.text;
+  return nullptr;
+}
+
+}  // namespace standin
+
+using standin::Call;
+using standin::Guard;
+
+WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) {
+  Call call("OSLoadString", Guard::None);
+  call.ptr("module", module).arg("code", code).ptr("buffer", buffer).arg("bufferLength", bufferLength);
+  if (call.begin()) {
+    if (buffer != nullptr) buffer[0] = '\0';
+    return 0;
+  }
+  if (buffer == nullptr) return 0;
+  STATUS masked = ERR(code);
+  char unknown[32];
+  const char* text = standin::statusText(masked);
+  if (text == nullptr) {
+    std::snprintf(unknown, sizeof unknown, "Unknown status 0x%04X", static_cast<unsigned>(masked));
+    text = unknown;
+  }
+  size_t n = std::min<size_t>(std::strlen(text), bufferLength);
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+  return static_cast<WORD>(n);
+}
+
+// Modes 23 (UTF-16 in native byte order to LMBCS) and 20 (LMBCS to UTF-16). Any other
+// mode answers 0 and writes nothing. An odd byte at the end of UTF-16 input, or an odd
+// last byte of room for UTF-16 output, is not used.
+WORD OSTranslate(WORD mode, const char* in, WORD inLength, char* out, WORD outLength) {
+  Call call("OSTranslate", Guard::None);
+  call.arg("mode", mode).ptr("in", in).arg("inLength", inLength).ptr("out", out).arg("outLength", outLength);
+  if (call.begin()) return 0;
+  if (in == nullptr || out == nullptr || inLength == 0 || outLength == 0) return 0;
+  UConverter* cnv = standin::lmbcs();
+  if (cnv == nullptr) return 0;
+
+  if (mode == OS_TRANSLATE_UNICODE_TO_LMBCS) {
+    // The input may sit at any address Java passes: copy it into UChars.
+    size_t units = inLength / sizeof(UChar);
+    standin::Scratch<UChar, 512> source(units);
+    std::memcpy(source.data(), in, units * sizeof(UChar));
+    return static_cast<WORD>(standin::toLmbcs(cnv, source.data(), units, out, outLength));
+  }
+  if (mode == OS_TRANSLATE_LMBCS_TO_UNICODE) {
+    size_t roomUnits = outLength / sizeof(UChar);
+    standin::Scratch<UChar, 1024> target(roomUnits);
+    size_t n = standin::fromLmbcs(cnv, in, inLength, target.data(), roomUnits);
+    std::memcpy(out, target.data(), n * sizeof(UChar));
+    return static_cast<WORD>(n * sizeof(UChar));
+  }
+  return 0;
+}
