@@ -12,7 +12,8 @@ add_jar(velkora_standin_kit SOURCES ${STANDIN_KIT_SOURCES} OUTPUT_NAME velkora-s
 
 file(GLOB_RECURSE DOMINO_TEST_SOURCES CONFIGURE_DEPENDS ${JAVA_TEST}/com/velkora/domino/*.java)
 add_jar(velkora_domino_tests SOURCES ${DOMINO_TEST_SOURCES} OUTPUT_NAME velkora-domino-tests
-        INCLUDE_JARS velkora_domino velkora_standin_kit ${JUNIT_STANDALONE})
+        INCLUDE_JARS velkora_domino velkora_standin_kit ${JUNIT_STANDALONE}
+        GENERATE_NATIVE_HEADERS domino_test_jni_headers DESTINATION ${CMAKE_BINARY_DIR}/jni/domino-tests)
 
 # A JNIUtils that lacks one bound method: loading the bridge against it must fail.
 add_jar(velkora_broken_jniutils
@@ -24,8 +25,11 @@ get_target_property(STANDIN_KIT_JAR velkora_standin_kit JAR_FILE)
 get_target_property(DOMINO_TEST_JAR velkora_domino_tests JAR_FILE)
 get_target_property(BROKEN_JNIUTILS_JAR velkora_broken_jniutils JAR_FILE)
 
-set(DOMINO_LIBPATH $<TARGET_FILE_DIR:nsfbridge> $<TARGET_FILE_DIR:standinjni> $<TARGET_FILE_DIR:notes>)
+set(DOMINO_LIBPATH $<TARGET_FILE_DIR:nsfbridge> $<TARGET_FILE_DIR:standinjni> $<TARGET_FILE_DIR:notes>
+    $<TARGET_FILE_DIR:nsfbridge_probe>)
 set(DOMINO_CLASSPATH ${DOMINO_JAR} ${STANDIN_KIT_JAR} ${DOMINO_TEST_JAR})
+list(JOIN DOMINO_LIBPATH ":" _domino_lp)
+list(JOIN DOMINO_CLASSPATH ":" _domino_cp)
 
 # Everything that can share one JVM.
 velkora_add_junit(NAME junit_domino CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
@@ -38,14 +42,22 @@ velkora_add_junit(NAME junit_late_binding_missing CLASSPATH ${DOMINO_CLASSPATH} 
   SELECT --select-class com.velkora.domino.napi.LateBindingMissingTest
   ENV "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:notes_without_thread_debug>")
 
+velkora_add_junit(NAME junit_late_binding_load_failure CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.LateBindingLoadFailureTest)
+
 # The bridge refuses to load when JNIUtils lacks a method it binds.
 velkora_add_junit(NAME junit_load_refused
   CLASSPATH ${BROKEN_JNIUTILS_JAR} ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --select-class com.velkora.domino.napi.LoadRefusedTest)
 
-foreach(t junit_domino junit_late_binding_present junit_late_binding_missing junit_load_refused)
-  set_property(TEST ${t} APPEND PROPERTY DEPENDS nsfbridge)
-endforeach()
+# Proves the JNI-check gate still works: a deliberate misuse must be reported.
+add_test(NAME junit_jni_check_canary
+  COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=${_domino_lp}
+          -jar ${JUNIT_STANDALONE} --disable-banner --disable-ansi-colors --details=tree
+          --class-path ${_domino_cp} --select-class com.velkora.domino.napi.JniCheckCanaryTest)
+set_tests_properties(junit_jni_check_canary PROPERTIES
+  PASS_REGULAR_EXPRESSION "WARNING in native method: JNI call made with exception pending"
+  ENVIRONMENT "${VELKORA_JVM_ENV}")
 
 # The demo program.
 file(GLOB_RECURSE DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.java)

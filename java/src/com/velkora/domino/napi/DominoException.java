@@ -7,6 +7,12 @@ package com.velkora.domino.napi;
 public class DominoException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 
+    /**
+     * The status of an entry point that could not be bound late: no Domino STATUS exists
+     * for it, so it lies just above every 16-bit STATUS.
+     */
+    public static final int ENTRY_POINT_MISSING = 0x10000;
+
     private final int status;
 
     public DominoException(int status, String message) {
