@@ -1,0 +1,127 @@
+#include "ModifiedUtf8.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace sqlbridge::mutf8 {
+
+namespace {
+
+// Units taken from the VM per GetStringRegion call: the buffer lives on the stack.
+constexpr jsize kChunk = 512;
+// Up to this many units the buffer is sized for the worst case (3 bytes a unit) instead
+// of asking the VM for the exact length, which costs a pass over the string.
+constexpr jsize kWorstCaseSizing = 16384;
+
+// Four UTF-16 units, all in 1..127, narrowed to four bytes; false when any is not.
+inline bool narrowAscii4(const jchar* in, char* out) {
+    uint64_t x;
+    std::memcpy(&x, in, 8);
+    constexpr uint64_t ones = 0x0001000100010001ULL, high = 0x8000800080008000ULL;
+    if ((x & 0xFF80FF80FF80FF80ULL) != 0 || ((x - ones) & ~x & high) != 0) return false;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
+    const auto four = static_cast<uint32_t>(x);
+    std::memcpy(out, &four, 4);
+    return true;
+}
+
+// Each unit on its own, as the VM does: U+0000 as C0 80, surrogates as 3 bytes each.
+inline size_t encodeUnit(jchar u, char* out) {
+    if (u >= 0x01 && u <= 0x7F) {
+        out[0] = static_cast<char>(u);
+        return 1;
+    }
+    if (u <= 0x7FF) {
+        out[0] = static_cast<char>(0xC0 | (u >> 6));
+        out[1] = static_cast<char>(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (u >> 12));
+    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (u & 0x3F));
+    return 3;
+}
+
+// Length of the leading run of bytes in 1..127.
+inline size_t asciiPrefix(const char* s, size_t n) {
+    size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, s + i, 8);
+        const uint64_t stops = (x | ((x - ones) & ~x)) & high;  // byte >= 128 or byte == 0
+        if (stops != 0) return i + (static_cast<size_t>(__builtin_ctzll(stops)) >> 3);
+    }
+#endif
+    while (i < n && static_cast<unsigned char>(s[i]) - 1u < 0x7Fu) ++i;
+    return i;
+}
+
+}  // namespace
+
+char* encode(JNIEnv* env, jstring str, size_t* bytes) {
+    const jsize units = env->GetStringLength(str);
+    size_t capacity = 3 * static_cast<size_t>(units);
+    if (units > kWorstCaseSizing) {
+        const jsize exact = env->GetStringUTFLength(str);
+        if (exact >= 0) capacity = static_cast<size_t>(exact);
+    }
+    auto* out = static_cast<char*>(sqlite3_malloc64(capacity + 1));
+    if (out == nullptr) return nullptr;
+    jchar buf[kChunk];
+    size_t w = 0;
+    for (jsize off = 0; off < units; off += kChunk) {
+        const jsize k = std::min(kChunk, units - off);
+        env->GetStringRegion(str, off, k, buf);
+        jsize j = 0;
+        while (j < k) {
+            if (j + 4 <= k && narrowAscii4(buf + j, out + w)) {
+                j += 4;
+                w += 4;
+            } else {
+                w += encodeUnit(buf[j++], out + w);
+            }
+        }
+    }
+    out[w] = '\0';
+    *bytes = w;
+    return out;
+}
+
+jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
+    const size_t ascii = asciiPrefix(s, n);
+    if (ascii < n && s[ascii] != '\0') {
+        // Other bytes decode as the VM decodes them, malformed ones included.
+        if (terminated) return env->NewStringUTF(s);
+        std::unique_ptr<char[]> copy(new (std::nothrow) char[n + 1]);
+        if (!copy) {
+            env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "modified UTF-8 text");
+            return nullptr;
+        }
+        std::memcpy(copy.get(), s, n);
+        copy[n] = '\0';
+        return env->NewStringUTF(copy.get());
+    }
+    // Text up to the end or up to a NUL, all ASCII: the VM stores it as Latin-1 either way.
+    jchar stackBuf[kChunk];
+    std::unique_ptr<jchar[]> heapBuf;
+    jchar* wide = stackBuf;
+    if (ascii > static_cast<size_t>(kChunk)) {
+        heapBuf.reset(new (std::nothrow) jchar[ascii]);
+        if (!heapBuf) {
+            env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "modified UTF-8 text");
+            return nullptr;
+        }
+        wide = heapBuf.get();
+    }
+    for (size_t i = 0; i < ascii; ++i) wide[i] = static_cast<unsigned char>(s[i]);
+    return env->NewString(wide, static_cast<jsize>(ascii));
+}
+
+}  // namespace sqlbridge::mutf8

@@ -1,0 +1,45 @@
+#include "SQLite.h"
+
+#include "JNIUtils.h"
+
+namespace sqlbridge {
+
+void SQLite::init(JavaVM*, JNIEnv*, int) {
+    // Refused while SQLite is initialised (a second initlib without shutdown): harmless.
+    sqlite3_config(SQLITE_CONFIG_LOG, errorLogCallback, static_cast<void*>(nullptr));
+    sqlite3_initialize();
+}
+
+void SQLite::shutdown() {
+    sqlite3_shutdown();
+}
+
+void SQLite::throwex(JNIEnv* env, sqlite3* db) {
+    env->ExceptionClear();  // before NewStringUTF, which may not run with one pending
+    jstring message = env->NewStringUTF(sqlite3_errmsg(db));
+    if (message == nullptr) return;  // OutOfMemoryError pending
+    JNIUtils::throwex(env, static_cast<jobject>(message));
+    env->DeleteLocalRef(message);
+}
+
+void SQLite::throwex(JNIEnv* env, sqlite3_stmt* stmt) {
+    throwex(env, sqlite3_db_handle(stmt));
+}
+
+void errorLogCallback(void*, int, const char* message) {
+    JNIEnv* env = JNIUtils::getJNIEnv();
+    // A thread outside the VM has nowhere to print; with an exception pending, Java may
+    // not be called. Either way the line is dropped.
+    if (env == nullptr || env->ExceptionCheck()) return;
+    jstring text = env->NewStringUTF(message);
+    if (text != nullptr) {
+        JNIUtils::println(env, text);
+        env->DeleteLocalRef(text);
+    }
+    // SQLite goes on with its call after logging and the native that made it may call
+    // the JNI again, so nothing the log line raised (in Java or in the lookup) may stay
+    // pending.
+    if (env->ExceptionCheck()) env->ExceptionClear();
+}
+
+}  // namespace sqlbridge

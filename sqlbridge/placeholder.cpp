@@ -1,1 +1,0 @@
-// The SQLite bridge arrives with its own change.
