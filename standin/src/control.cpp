@@ -253,6 +253,13 @@ size_t StandinOpenHandles(char* buffer, size_t size) {
   return standin::copyOut(text, buffer, size);
 }
 
+size_t StandinSetting(const char* key, char* buffer, size_t size) {
+  if (key == nullptr) return static_cast<size_t>(-1);
+  std::optional<std::string> value = standin::environmentGet(key);
+  if (!value) return static_cast<size_t>(-1);
+  return standin::copyOut(*value, buffer, size);
+}
+
 BOOL StandinRuntimeStarted(void) { return standin::runtimeStarted() ? TRUE : FALSE; }
 
 BOOL StandinThreadRegistered(void) { return standin::threadRegistered() ? TRUE : FALSE; }

@@ -76,26 +76,29 @@ size_t toLmbcs(UConverter* cnv, const UChar* src, size_t units, char* out, size_
     return U_FAILURE(err) ? 0 : static_cast<size_t>(target - out);
   }
   // Near the limit ICU would hand out the first bytes of a character that does not fit
-  // and keep the rest; convert one code point at a time instead and stop before the one
-  // that does not fit.
-  size_t written = 0;
-  size_t i = 0;
-  while (i < units) {
-    size_t n = (U16_IS_LEAD(src[i]) && i + 1 < units && U16_IS_TRAIL(src[i + 1])) ? 2 : 1;
-    char piece[32];
-    char* target = piece;
-    const UChar* source = src + i;
-    err = U_ZERO_ERROR;
-    ucnv_fromUnicode(cnv, &target, piece + sizeof piece, &source, src + i + n, nullptr, true,
-                     &err);
-    if (U_FAILURE(err)) break;
-    size_t len = static_cast<size_t>(target - piece);
-    if (written + len > room) break;
-    std::memcpy(out + written, piece, len);
-    written += len;
-    i += n;
+  // and keep the rest. Translate everything aside instead (the encoding of one character
+  // depends on the ones before it, so piecewise translation would differ) and keep the
+  // longest prefix that ends between two characters, a surrogate pair counting as one.
+  size_t maxBytes = units * static_cast<size_t>(ucnv_getMaxCharSize(cnv));
+  std::vector<char> all(maxBytes);
+  std::vector<int32_t> offsets(maxBytes);  // source unit of each byte
+  char* target = all.data();
+  const UChar* source = src;
+  ucnv_fromUnicode(cnv, &target, all.data() + maxBytes, &source, src + units, offsets.data(), true,
+                   &err);
+  if (U_FAILURE(err)) return 0;
+  size_t total = static_cast<size_t>(target - all.data());
+  size_t n = std::min(total, room);
+  while (n > 0 && n < total) {
+    if (offsets[n] >= 0 && offsets[n] != offsets[n - 1]) {
+      size_t unit = static_cast<size_t>(offsets[n]);
+      bool insidePair = unit > 0 && U16_IS_TRAIL(src[unit]) && U16_IS_LEAD(src[unit - 1]);
+      if (!insidePair) break;
+    }
+    --n;
   }
-  return written;
+  std::memcpy(out, all.data(), n);
+  return n;
 }
 
 // LMBCS bytes to UTF-16, at most `roomUnits` units, never ending on half a surrogate

@@ -144,6 +144,19 @@ JNIEXPORT jobjectArray JNICALL Java_com_velkora_standin_Standin_openHandles(JNIE
   return toArray(env, splitLines(text), false);
 }
 
+JNIEXPORT jstring JNICALL Java_com_velkora_standin_Standin_setting(JNIEnv* env, jclass,
+                                                                   jstring key) {
+  Utf name(env, key);
+  if (!name.ok() || name.c_str() == nullptr) return nullptr;
+  constexpr size_t kAbsent = static_cast<size_t>(-1);
+  if (StandinSetting(name.c_str(), nullptr, 0) == kAbsent) return nullptr;
+  std::string text = readText([&](char* b, size_t n) {
+    size_t len = StandinSetting(name.c_str(), b, n);
+    return len == kAbsent ? 0 : len;  // removed in between: an empty value
+  });
+  return lmbcsString(env, text);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_velkora_standin_Standin_runtimeStarted(JNIEnv*, jclass) {
   return StandinRuntimeStarted() ? JNI_TRUE : JNI_FALSE;
 }

@@ -33,6 +33,11 @@ NOTESAPI size_t StandinLog(char *buffer, size_t size);
  * "memory=2". Empty when nothing is open. Same buffer rules as StandinCalls. */
 NOTESAPI size_t StandinOpenHandles(char *buffer, size_t size);
 
+/* The runtime's setting `key` (from the settings file given to NotesInitExtended, keys
+ * compared without regard to case), under the same buffer rules as StandinCalls.
+ * Answers (size_t)-1 and writes nothing when the setting does not exist. */
+NOTESAPI size_t StandinSetting(const char *key, char *buffer, size_t size);
+
 /* Whether the runtime is started and whether the calling thread may call it. */
 NOTESAPI BOOL StandinRuntimeStarted(void);
 NOTESAPI BOOL StandinThreadRegistered(void);

@@ -38,6 +38,9 @@ public final class Standin {
     /** One "kind=count" line per kind with open handles; empty when nothing is open. */
     public static native String[] openHandles();
 
+    /** The runtime's setting {@code key} (from its settings file), or null when it has none. */
+    public static native String setting(String key);
+
     public static native boolean runtimeStarted();
 
     /** Whether the calling thread may call the API now. */
