@@ -29,7 +29,7 @@ if(VELKORA_SANITIZE)
                   OUTPUT_VARIABLE VELKORA_ASAN_RT OUTPUT_STRIP_TRAILING_WHITESPACE)
   # LeakSanitizer crashes at JVM exit; native leaks are checked with valgrind instead.
   list(APPEND VELKORA_TEST_ENV
-       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:allocator_may_return_null=1"
+       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:allocator_may_return_null=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp"
        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set(VELKORA_JVM_ENV "LD_PRELOAD=${VELKORA_ASAN_RT}" ${VELKORA_TEST_ENV})
   list(APPEND VELKORA_JVM_FAIL_REGEX "ERROR: AddressSanitizer" "runtime error:")

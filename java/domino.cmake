@@ -18,7 +18,7 @@ add_jar(velkora_domino_tests SOURCES ${DOMINO_TEST_SOURCES} OUTPUT_NAME velkora-
 # A JNIUtils that lacks one bound method: loading the bridge against it must fail.
 add_jar(velkora_broken_jniutils
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-jniutils/com/velkora/domino/napi/JNIUtils.java
-        OUTPUT_NAME velkora-broken-jniutils)
+        OUTPUT_NAME velkora-broken-jniutils INCLUDE_JARS velkora_domino)
 
 get_target_property(DOMINO_JAR velkora_domino JAR_FILE)
 get_target_property(STANDIN_KIT_JAR velkora_standin_kit JAR_FILE)
