@@ -124,7 +124,11 @@ void JNIUtils::throwex(JNIEnv* env, jobject message) {
     // Nothing but exception calls is allowed while one is pending, so it goes first.
     env->ExceptionClear();
     jobject ex = createException(env, message);
-    if (ex == nullptr) return;  // the lookup's or Java's own error is pending
+    // A null answer leaves the lookup's error pending; one that Java raised is its cause.
+    if (env->ExceptionCheck() || ex == nullptr) {
+        if (ex != nullptr) env->DeleteLocalRef(ex);
+        return;
+    }
     env->Throw(static_cast<jthrowable>(ex));
     env->DeleteLocalRef(ex);
 }

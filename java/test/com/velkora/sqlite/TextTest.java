@@ -1,0 +1,81 @@
+package com.velkora.sqlite;
+
+import static com.velkora.sqlite.SQLiteImpl.*;
+import static org.junit.jupiter.api.Assertions.*;
+
+import java.io.ByteArrayOutputStream;
+import java.io.DataOutputStream;
+import java.io.IOException;
+import java.io.UTFDataFormatException;
+import java.util.HexFormat;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.MethodSource;
+
+/**
+ * Text crosses as the JNI's modified UTF-8. bindText and columnText use routes of their
+ * own; these tests hold them to exactly what GetStringUTFChars and NewStringUTF give.
+ */
+class TextTest {
+    static {
+        new Db().close();
+    }
+
+    static Stream<String> texts() {
+        return Stream.of("", "a", "plain ASCII text", "a\u0000b", "\u0000", "é", "ÿ\u0080", "日本語",
+                "\uD83D\uDE00 outside the BMP", "lone high \uD800 and low \uDC00", "\uFFFF\u07FF\u0800",
+                "x".repeat(511) + "é", "y".repeat(513), "z".repeat(3), "abcd".repeat(300) + "\u0000",
+                "q".repeat(20_000), "é".repeat(17_000), "mixed \u0000 é 日 \uD83D\uDE00 ".repeat(100));
+    }
+
+    /** The JDK's own modified UTF-8 writer, without its two-byte length. */
+    static String modifiedUtf8Hex(String s) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        try {
+            new DataOutputStream(bytes).writeUTF(s);
+        } catch (UTFDataFormatException tooLong) {  // more than 65535 bytes
+            return null;
+        }
+        byte[] b = bytes.toByteArray();
+        return HexFormat.of().withUpperCase().formatHex(b, 2, b.length);
+    }
+
+    @ParameterizedTest
+    @MethodSource("texts")
+    void boundTextHasTheBytesOfGetStringUTFChars(String text) throws IOException {
+        try (Db db = new Db()) {
+            // prepare takes its SQL with GetStringUTFChars: the literal's bytes are the reference.
+            String viaLiteral = (String) db.value("SELECT hex('" + text + "')");
+            String viaBind = (String) db.value("SELECT hex(?)", text);
+            assertEquals(viaLiteral, viaBind);
+            String jdk = modifiedUtf8Hex(text);
+            if (jdk != null) assertEquals(jdk, viaBind);
+        }
+    }
+
+    @ParameterizedTest
+    @MethodSource("texts")
+    void columnTextRoundTrips(String text) {
+        try (Db db = new Db()) {
+            assertEquals(text, db.value("SELECT ?", text));
+            assertEquals(text, db.value("SELECT '" + text + "'"));
+        }
+    }
+
+    @Test
+    void columnTextMatchesNewStringUTFOnStoredBytes() {
+        try (Db db = new Db()) {
+            // errmsg and columnName use NewStringUTF itself; columnText must agree with them on
+            // the same bytes, including U+0000 (C0 80), surrogates and a NUL byte inside.
+            for (String text : new String[] {"abc", "a\u0000b", "\uD83D\uDE00", "é", "x".repeat(700)}) {
+                String msg = assertThrows(SQLiteException.class,
+                        () -> prepare(db.handle, "SELECT * FROM [" + text + "]")).getMessage();
+                assertEquals("no such table: " + db.value("SELECT '" + text + "'"), msg);
+            }
+            // A NUL byte inside SQLite text ends the string, as it does for NewStringUTF.
+            assertEquals("a", db.value("SELECT CAST(x'61006263' AS TEXT)"));
+            assertEquals("", db.value("SELECT CAST(x'00C3A9' AS TEXT)"));
+        }
+    }
+}
