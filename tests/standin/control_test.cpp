@@ -1,7 +1,10 @@
 // Injected faults and the recording of calls.
 #include "support.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace standin_test;
 
@@ -75,6 +78,38 @@ TEST_F(FaultTest, FaultOnNotesInitLeavesTheRuntimeAlone) {
   EXPECT_EQ(NotesInit(), ERR_INSUFFICIENT_MEMORY);
   EXPECT_FALSE(StandinRuntimeStarted());
   EXPECT_EQ(NotesInit(), NOERROR);
+}
+
+// Threads racing for a counted fault use it up exactly: no call fails twice on one count
+// and none is lost; every call is recorded once.
+TEST_F(FaultTest, CountsHoldAcrossThreads) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 200;
+  ASSERT_EQ(OSSetThreadDebug(9), NOERROR);
+  StandinFail("OSGetThreadDebug", -1, 0x1);  // withdrawn again below
+  StandinFail("OSSetThreadDebug", 300, 0x77);
+  StandinFail("OSGetThreadDebug", 0, 0);
+  StandinRecord(TRUE);
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      if (NotesInitThread() != NOERROR) return;
+      for (int i = 0; i < kCalls; ++i) {
+        STATUS s = OSSetThreadDebug(static_cast<DWORD>(i));
+        if (s == 0x77) ++failed;
+        else if (s != NOERROR) ADD_FAILURE() << "unexpected status " << s;
+      }
+      NotesTermThread();
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failed.load(), 300);
+  EXPECT_EQ(StandinCallCount("OSSetThreadDebug"), static_cast<size_t>(kThreads * kCalls));
+  EXPECT_EQ(StandinCallCount("NotesInitThread"), static_cast<size_t>(kThreads));
+  EXPECT_EQ(OSGetThreadDebug(), 9u);
+  StandinReset();
+  ASSERT_EQ(OSSetThreadDebug(0), NOERROR);
 }
 
 TEST_F(RecordTest, LinesCarryExactArguments) {
