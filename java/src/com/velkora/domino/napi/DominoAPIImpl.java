@@ -1,5 +1,19 @@
 package com.velkora.domino.napi;
 
+import com.velkora.domino.napi.c.BaseByteRef;
+import com.velkora.domino.napi.c.BaseIntRef;
+import com.velkora.domino.napi.c.BaseLongRef;
+import com.velkora.domino.napi.c.BaseShortRef;
+import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
+import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
+import com.velkora.domino.napi.proc.NOTEEXTRACTCALLBACK;
+import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
+import com.velkora.domino.napi.struct.BLOCKID;
+import com.velkora.domino.napi.struct.DBREPLICAINFO;
+import com.velkora.domino.napi.struct.OID;
+import com.velkora.domino.napi.struct.TIMEDATE;
+import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
+
 /**
  * The wrapped Domino C API. Every method is a static native named after the Domino
  * function it wraps. A failing STATUS is thrown as {@link DominoException}; the method
@@ -34,4 +48,207 @@ public final class DominoAPIImpl {
 
     /** Sets the calling thread's debug flags (low 32 bits); false when the entry point is missing. */
     public static native boolean OSSetThreadDebug(long flags);
+
+    // Databases.
+
+    public static native long NSFDbOpen(String dbPath);
+
+    public static native long NSFDbOpenExtended(String dbPath, short options, long hNames,
+            TIMEDATE ModifiedTime, TIMEDATE retDataModified, TIMEDATE retNonDataModified);
+
+    public static native boolean NSFDbClose(long hDb);
+
+    public static native long NSFDbReopen(long hDb);
+
+    public static native void NSFDbCreate(String PathName, short dbClass, boolean forceCreation);
+
+    public static native void NSFDbDelete(String PathName);
+
+    public static native void NSFDbDeleteExtended(String PathName, long flags);
+
+    public static native void NSFDbModifiedTime(long hDb, TIMEDATE retDataModified,
+            TIMEDATE retNonDataModified);
+
+    public static native void NSFDbModifiedTimeByName(String dbName, TIMEDATE retDataModified,
+            TIMEDATE retNonDataModified);
+
+    /** Both buffers, when non-zero, hold 256 bytes. */
+    public static native boolean NSFDbPathGet(long hDb, long retCanonicalPath, long retExpandedPath);
+
+    public static native void NSFDbReplicaInfoGet(long hDb, DBREPLICAINFO retReplicaInfo);
+
+    public static native String NSFDbUserNameGet(long hDb);
+
+    /** Writes the 16-bit access level and flags to the two addresses; never throws. */
+    public static native void NSFDbAccessGet(long hDb, long retAccessLevel, long retAccessFlags);
+
+    public static native short NSFDbClassGet(long hDb);
+
+    public static native int NSFDbGetOptions(long hDb);
+
+    public static native boolean NSFDbSetOptions(long hDb, int options, int mask);
+
+    public static native int NSFDbGetSpecialNoteID(long hDb, short index);
+
+    /** A new 128-byte information buffer that the caller releases with {@code C.free}. */
+    public static native long NSFDbInfoGet(long hDb);
+
+    public static native boolean NSFDbInfoSet(long hDb, long info);
+
+    public static native String NSFDbInfoParse(long info, short what);
+
+    public static native void NSFDbInfoModify(long info, short what, String buffer);
+
+    /** False without an exception when the note is deleted (549); false with one on errors. */
+    public static native boolean NSFDbGetNoteInfo(long hDb, int noteId, OID retOID,
+            TIMEDATE retModified, BaseIntRef retNoteClass);
+
+    public static native boolean NSFDbGetNoteInfoExt(long hDb, int noteId, OID retOID,
+            TIMEDATE retModified, BaseIntRef retNoteClass, TIMEDATE retAddedToFile,
+            BaseIntRef retResponseCount, BaseIntRef retParentNoteID);
+
+    public static native boolean NSFDbGetNoteInfoByUNID(long hDb, UNIVERSALNOTEID unid,
+            BaseIntRef retNoteID, OID retOID, TIMEDATE retModified, BaseIntRef retNoteClass);
+
+    public static native void NSFDbGetMultNoteInfo(long hDb, short count, short options,
+            long hInBuf, BaseIntRef retSize, BaseLongRef rethOutBuf);
+
+    public static native void NSFDbGetMultNoteInfoByUNID(long hDb, short count, short options,
+            long hInBuf, BaseIntRef retSize, BaseLongRef rethOutBuf);
+
+    /** An ID table handle; 0 when nothing changed (572) or when {@code since} or {@code until} is null. */
+    public static native long NSFDbGetModifiedNoteTable(long hDb, short noteClassMask,
+            TIMEDATE since, TIMEDATE until);
+
+    public static native long NSFDbReadACL(long hDb);
+
+    public static native boolean NSFDbStoreACL(long hDb, long hACL, int objectId, short method);
+
+    public static native void NSFDbGetObjectSize(long hDb, int objectId, short objectType,
+            BaseIntRef retSize, BaseShortRef retClass, BaseShortRef retPrivileges);
+
+    public static native long NSFDbReadObject(long hDb, int objectId, int offset, int length);
+
+    public static native long NSFBuildNamesList(String UserName, int flags);
+
+    public static native long NSFGetChangedDBs(String ServerName, TIMEDATE SinceTime,
+            long retSummaryBufferSize, TIMEDATE NextSinceTime);
+
+    public static native boolean NSFTransactionBegin(long hDb, int flags);
+
+    public static native boolean NSFTransactionCommit(long hDb, int flags);
+
+    public static native boolean NSFTransactionRollback(long hDb);
+
+    // Notes.
+
+    public static native long NSFNoteOpen(long hDb, int noteId, short openFlags);
+
+    public static native long NSFNoteOpenExt(long hDb, int noteId, int openFlags);
+
+    public static native long NSFNoteCreate(long hDb);
+
+    public static native boolean NSFNoteClose(long hNote);
+
+    public static native boolean NSFNoteUpdate(long hNote, short updateFlags);
+
+    public static native boolean NSFNoteUpdateExtended(long hNote, int updateFlags);
+
+    public static native boolean NSFNoteDeleteExtended(long hDb, int noteId, int updateFlags);
+
+    public static native void NSFNoteGetInfo(long hNote, short type, long retValue);
+
+    public static native void NSFNoteSetInfo(long hNote, short type, long value);
+
+    public static native boolean NSFNoteCheck(long hNote);
+
+    public static native boolean NSFNoteSign(long hNote);
+
+    public static native void NSFNoteVerifySignature(long hNote, String signatureItemName,
+            TIMEDATE retWhenSigned, long retSigner, long retCertifier);
+
+    public static native void NSFNoteAttachFile(long hNote, String itemName, String fileName,
+            String origPathName, short encodingType);
+
+    public static native void NSFNoteDetachFile(long hNote, BLOCKID itemBlockId);
+
+    public static native boolean NSFNoteHasObjects(long hNote, BLOCKID firstItemBlockId);
+
+    public static native boolean NSFNoteHasMIME(long hNote);
+
+    public static native boolean NSFNoteCipherDecrypt(long hNote, long hKeyFile, int decryptFlags,
+            long retTimeDate);
+
+    public static native void NSFNoteCipherExtractFile(long hNote, BLOCKID bhItem, int extractFlags,
+            long hDecryptionCipher, String fileName);
+
+    public static native void NSFNoteCipherExtractWithCallback(long hNote, BLOCKID bhItem,
+            int extractFlags, long hDecryptionCipher, NOTEEXTRACTCALLBACK noteExtractCallback,
+            int reserved, long pReserved);
+
+    public static native void NSFNoteComputeWithForm(long hNote, long hFormNote, int flags,
+            CWF_ERROR_PROC errorRoutine);
+
+    public static native void NSFNoteLSCompileExt(long hDb, long hNote, int flags,
+            LSCOMPILEERRPROC errProc);
+
+    // Items.
+
+    public static native void NSFItemInfo(long hNote, String itemName, BLOCKID itemBlockId,
+            BaseShortRef valueDataType, BLOCKID valueBlockId, BaseIntRef valueLen);
+
+    public static native void NSFItemInfoNext(long hNote, BLOCKID NextItem, String itemName,
+            BLOCKID item_blockid, BaseShortRef value_type, BLOCKID value_blockid,
+            BaseIntRef value_len);
+
+    public static native void NSFItemQueryEx(long hNote, BLOCKID item_bid, long item_name,
+            short return_buf_len, BaseShortRef name_len_ptr, BaseShortRef item_flags_ptr,
+            BaseShortRef value_datatype_ptr, BLOCKID value_bid_ptr, BaseIntRef value_len_ptr,
+            BaseByteRef retReqByte, BaseByteRef retDupItemID);
+
+    public static native boolean NSFItemIsPresent(long hNote, String itemName);
+
+    public static native String NSFItemGetText(long hNote, String itemName, short bufferLength);
+
+    public static native String NSFItemConvertToText(long hNote, String itemName, short bufferLength,
+            byte separator);
+
+    public static native void NSFItemSetText(long hNote, String itemName, String value);
+
+    public static native void NSFItemSetTextSummary(long hNote, String itemName, String value,
+            boolean summary);
+
+    public static native void NSFItemSetTime(long hNote, String itemName, TIMEDATE timeDate);
+
+    public static native void NSFItemSetNumber(long hNote, String itemName, double value);
+
+    public static native void NSFItemAppend(long hNote, short itemFlags, String itemName,
+            short dataType, long value, int valueLength);
+
+    public static native void NSFItemAppendByBLOCKID(long hNote, short itemFlags, String itemName,
+            BLOCKID value_bid, int value_len, BLOCKID item_bid_ptr);
+
+    public static native void NSFItemDelete(long hNote, String itemName);
+
+    public static native void NSFItemDeleteByBLOCKID(long hNote, BLOCKID itemBlockId);
+
+    public static native void NSFItemScan(long hNote, NSFITEMSCANPROC actionRoutine);
+
+    public static native long NSFMimePartGetPart(BLOCKID bhItem);
+
+    // Memory handles.
+
+    public static native long OSMemAlloc(short blockType, int size);
+
+    public static native boolean OSMemFree(long handle);
+
+    public static native long OSLockObject(long handle);
+
+    public static native boolean OSUnlockObject(long handle);
+
+    public static native long OSMemoryLock(long handle);
+
+    public static native boolean OSMemoryUnlock(long handle);
+
+    public static native void OSMemoryFree(long handle);
 }

@@ -1,12 +1,21 @@
 package com.velkora.domino.napi.struct;
 
 import com.velkora.domino.napi.NativeLibrary;
+import com.velkora.domino.napi.c.C;
+import java.lang.ref.Cleaner;
 
 /**
  * Base of every Java mirror of a Domino structure. {@code data} is the address of the
- * structure's native memory, owned by the Java object; wrappers pass it to Domino as is.
+ * structure's native memory; wrappers pass it to Domino as is, and Domino reads and
+ * writes it in place.
+ *
+ * <p>A structure either owns its memory (allocated zeroed, released by {@link #close()}
+ * or, failing that, when the object becomes unreachable) or is a view of memory that
+ * belongs to someone else (a Domino buffer, a callback's argument).
  */
-public abstract class BaseStruct {
+public abstract class BaseStruct implements AutoCloseable {
+    private static final Cleaner CLEANER = Cleaner.create();
+
     static {
         NativeLibrary.load();
         if (!initNative()) {
@@ -15,17 +24,42 @@ public abstract class BaseStruct {
     }
 
     protected long data;
+    private final Cleaner.Cleanable owned;
 
-    protected BaseStruct() {}
+    /** Allocates {@code size} zeroed bytes owned by this object. */
+    protected BaseStruct(int size) {
+        long address = C.calloc(1, size);
+        if (address == 0) {
+            throw new OutOfMemoryError("native memory for a " + getClass().getSimpleName());
+        }
+        this.data = address;
+        this.owned = CLEANER.register(this, () -> C.free(address));
+    }
 
-    protected BaseStruct(long data) {
-        this.data = data;
+    /** A view of the structure at {@code address}, which this object does not own. */
+    protected BaseStruct(long address) {
+        this.data = address;
+        this.owned = null;
     }
 
     private static native boolean initNative();
 
-    /** The native address of this structure, 0 when it has none. */
+    /** The native address of this structure, 0 once closed. */
     public long getData() {
         return data;
+    }
+
+    /** Copies {@code size} bytes from another structure of the same type. */
+    protected void copyFrom(BaseStruct other, int size) {
+        C.memcpy(data, 0, other.data, 0, size);
+    }
+
+    /** Releases owned memory; a view is only forgotten. */
+    @Override
+    public void close() {
+        if (owned != null) {
+            owned.clean();
+        }
+        data = 0;
     }
 }
