@@ -3,12 +3,57 @@
 
 #include <notesapi/os.h>
 
+#include <cstdint>
+
 #include "runtime/dynamic.h"
 #include "runtime/status.h"
 
 using namespace nsfbridge;
 
 extern "C" {
+
+// Memory handles: 32-bit handles cross zero-extended; block addresses as whole pointers.
+
+JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemAlloc(JNIEnv* env, jclass,
+                                                                             jshort blockType,
+                                                                             jint size) {
+  DHANDLE handle = NULLHANDLE;
+  if (!checkStatus(env, OSMemAlloc(static_cast<WORD>(blockType), static_cast<DWORD>(size), &handle))) {
+    return 0;
+  }
+  return static_cast<jlong>(handle);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemFree(JNIEnv* env, jclass,
+                                                                               jlong handle) {
+  return checkStatus(env, OSMemFree(static_cast<DHANDLE>(handle)));
+}
+
+JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSLockObject(JNIEnv*, jclass,
+                                                                               jlong handle) {
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(OSLockObject(static_cast<DHANDLE>(handle))));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSUnlockObject(JNIEnv*, jclass,
+                                                                                    jlong handle) {
+  return OSUnlockObject(static_cast<DHANDLE>(handle)) != FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryLock(JNIEnv*, jclass,
+                                                                               jlong handle) {
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(OSMemoryLock(static_cast<MEMHANDLE>(handle))));
+}
+
+// Only the low byte of Domino's BOOL is meaningful.
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryUnlock(JNIEnv*, jclass,
+                                                                                    jlong handle) {
+  return (OSMemoryUnlock(static_cast<MEMHANDLE>(handle)) & 0xFF) != 0;
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryFree(JNIEnv*, jclass,
+                                                                              jlong handle) {
+  OSMemoryFree(static_cast<MEMHANDLE>(handle));
+}
 
 // Not linked: looked up by name at the first call, once per process.
 JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSGetThreadDebug(JNIEnv* env,
