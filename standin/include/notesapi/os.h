@@ -4,8 +4,14 @@
 
 #include "types.h"
 
-/* Runtime start-up. NotesInit/NotesInitExtended once per process (also registers the
- * calling thread); NotesInitThread/NotesTermThread around the work of other threads. */
+/* Runtime start-up. NotesInit/NotesInitExtended start the runtime (a second start nests;
+ * NotesTerm stops it when the nesting returns to 0) and register the calling thread;
+ * NotesInitThread/NotesTermThread go around the work of every other thread. Any other
+ * call from an unregistered thread, or while the runtime is stopped, answers
+ * ERR_THREAD_NOT_INITIALIZED or ERR_RUNTIME_NOT_STARTED (or its neutral value: 0, null,
+ * FALSE) and does nothing; OSLoadString and OSTranslate work regardless.
+ * NotesInitExtended takes an argument "=/path/notes.ini" as its settings file
+ * (KEY=VALUE lines); one that cannot be read answers ERR_FILE_NOT_FOUND. */
 NOTESAPI STATUS NotesInit(void);
 NOTESAPI STATUS NotesInitExtended(int argc, char **argv);
 NOTESAPI STATUS NotesInitThread(void);
@@ -13,20 +19,28 @@ NOTESAPI void NotesTerm(void);
 NOTESAPI void NotesTermThread(void);
 
 /* Writes the zero-terminated text of an error code (low 14 bits) into buffer, at most
- * bufferLength bytes plus the terminator; answers the text's length. */
+ * bufferLength bytes plus the terminator; answers the bytes of text written. An unknown
+ * code gets "Unknown status 0x1234". The module is not used. */
 NOTESAPI WORD OSLoadString(HMODULE module, STATUS code, char *buffer, WORD bufferLength);
 
 /* Character-set translation; lengths are byte counts. Answers the bytes written, never
- * more than outLength. No terminator is added beyond the answered length. */
+ * more than outLength; output that does not fit whole is cut between two characters.
+ * No terminator is added beyond the answered length. Other modes answer 0. */
 #define OS_TRANSLATE_LMBCS_TO_UNICODE 20
 #define OS_TRANSLATE_UNICODE_TO_LMBCS 23
 NOTESAPI WORD OSTranslate(WORD mode, const char *in, WORD inLength, char *out, WORD outLength);
 
-/* Shared libraries. The fourth argument would receive the library's entry routine. */
+/* Shared libraries. The fourth argument would receive the library's entry routine; it
+ * receives null. A name that cannot be loaded answers ERR_LIBRARY_NOT_LOADED and leaves
+ * *module untouched. */
 NOTESAPI STATUS OSLoadLibrary(const char *name, DWORD flags, HMODULE *module, void **entry);
 NOTESAPI void OSFreeLibrary(HMODULE module);
 
-/* Memory handles. OSLockObject gives the block's address until OSUnlockObject. */
+/* Memory handles (bit 31 always set). Blocks are zeroed; OSLockObject gives the block's
+ * address (null for an invalid handle), which stays valid until the block is freed.
+ * OSUnlockObject answers FALSE for an invalid or unlocked handle; OSMemFree answers
+ * ERR_INVALID_HANDLE for an invalid or already freed one. Both families share one set
+ * of blocks. */
 NOTESAPI STATUS OSMemAlloc(WORD blockType, DWORD size, DHANDLE *handle);
 NOTESAPI STATUS OSMemFree(DHANDLE handle);
 NOTESAPI void *OSLockObject(DHANDLE handle);
@@ -37,7 +51,8 @@ NOTESAPI BOOL OSMemoryUnlock(MEMHANDLE handle);
 NOTESAPI void OSMemoryFree(MEMHANDLE handle);
 NOTESAPI DWORD OSMemGetSize(DHANDLE handle);
 
-/* Per-thread debug flags. The bridge binds these two late, by name. */
+/* Per-thread debug flags. The bridge binds these two late, by name; one build of the
+ * library lacks OSSetThreadDebug on purpose. */
 NOTESAPI DWORD OSGetThreadDebug(void);
 NOTESAPI STATUS OSSetThreadDebug(DWORD flags);
 
