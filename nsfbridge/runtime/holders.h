@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+#include <cstring>
+
 #include <notesapi/types.h>
 
 #include "memory/class_ids.h"
@@ -28,6 +30,31 @@ class StructArg {
 
  private:
   T* const data_;
+};
+
+// A structure that Domino takes by value (a TIMEDATE, a BLOCKID): a copy of the bytes at
+// the object's native address, read once when the holder is built. A null object, or one
+// whose memory is gone, is absent; the wrappers that take such values decide what absent
+// means (most return at once without calling Domino).
+template <typename T>
+class ByValue {
+ public:
+  ByValue(JNIEnv* env, jobject structure) {
+    const StructArg<T> address(env, structure);
+    if (address.get() == nullptr) return;
+    std::memcpy(&value_, address.get(), sizeof(T));
+    present_ = true;
+  }
+  ByValue(const ByValue&) = delete;
+  ByValue& operator=(const ByValue&) = delete;
+
+  bool present() const { return present_; }
+  // The copy; all zero bytes when absent.
+  const T& get() const { return value_; }
+
+ private:
+  T value_{};
+  bool present_ = false;
 };
 
 // Calls `setter` on `ref` with `value`. An exception already pending (the wrapper's
