@@ -45,6 +45,7 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_FILE_NOT_FOUND, "File not found"},
     {ERR_LIBRARY_NOT_LOADED, "The shared library could not be loaded"},
     {ERR_INVALID_ARGUMENT, "An argument of the call is not valid"},
+    {ERR_NOT_IMPLEMENTED, "The stand-in does not implement this function"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

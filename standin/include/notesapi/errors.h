@@ -26,5 +26,6 @@
 #define ERR_FILE_NOT_FOUND ((STATUS)0x3E05)     /* e.g. the notes.ini given to NotesInitExtended */
 #define ERR_LIBRARY_NOT_LOADED ((STATUS)0x3E06) /* OSLoadLibrary could not load the name */
 #define ERR_INVALID_ARGUMENT ((STATUS)0x3E07)   /* a required pointer was null, or similar */
+#define ERR_NOT_IMPLEMENTED ((STATUS)0x3E08)    /* the stand-in does not do this (yet) */
 
 #endif
