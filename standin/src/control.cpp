@@ -122,8 +122,10 @@ Call& Call::text(const char* key, const char* value, size_t n) {
   return *this;
 }
 
-Call& Call::ptr(const char* key, const void* value) {
-  if (recording_) append(key, value != nullptr ? "ptr" : "null");
+Call& Call::ptr(const char* key, const void* value) { return present(key, value != nullptr); }
+
+Call& Call::present(const char* key, bool notNull) {
+  if (recording_) append(key, notNull ? "ptr" : "null");
   return *this;
 }
 

@@ -58,6 +58,10 @@ class Call {
   Call& text(const char* key, const char* value);           // quoted and escaped, or null
   Call& text(const char* key, const char* value, size_t n);  // exactly n bytes, or null
   Call& ptr(const char* key, const void* value);             // "null" or "ptr"
+  template <class R, class... A>
+  Call& ptr(const char* key, R (*function)(A...)) {           // callbacks: the same
+    return present(key, function != nullptr);
+  }
   Call& handle(const char* key, DWORD value);                // exact 32 bits: 0x80000001
 
   // 0: go on. Otherwise the status to answer (functions without a STATUS answer their
@@ -66,6 +70,7 @@ class Call {
 
  private:
   void append(const char* key, const std::string& value);
+  Call& present(const char* key, bool notNull);
 
   const char* function_;
   Guard guard_;
