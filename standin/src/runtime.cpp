@@ -1,5 +1,6 @@
 // Runtime start-up and shut-down, the thread guard, the settings environment and the
 // per-thread debug flags.
+#include "extensions.h"
 #include "standin.h"
 
 #include <notesapi/os.h>
@@ -95,6 +96,7 @@ void runtimeStart(const std::map<std::string, std::string>* settings) {
     r.nesting.fetch_add(1, std::memory_order_acq_rel);
   }
   threadRegister();
+  loadExtensions();
 }
 
 void runtimeStop() {

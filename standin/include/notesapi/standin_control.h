@@ -42,4 +42,8 @@ NOTESAPI size_t StandinSetting(const char *key, char *buffer, size_t size);
 NOTESAPI BOOL StandinRuntimeStarted(void);
 NOTESAPI BOOL StandinThreadRegistered(void);
 
+/* Add-in task: what AddInShouldTerminate (and AddInIdle, AddInIdleDelay) answer from
+ * now on; setting it wakes a thread waiting in AddInIdleDelay. */
+NOTESAPI void StandinSetShouldTerminate(BOOL on);
+
 #endif
