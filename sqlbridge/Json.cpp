@@ -9,8 +9,14 @@
 
 #include "Json.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace sqlbridge {
@@ -108,6 +114,81 @@ inline uint64_t stringStops(const unsigned char* s) {
     return (control | upper | q | b) & high;
 }
 
+// The same for eight bytes of a bare word: the first byte that is not gobare Skip.
+inline uint64_t wordStops(const unsigned char* s) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    uint64_t x;
+    std::memcpy(&x, s, 8);
+    const uint64_t comma = x ^ (ones * ',');
+    const uint64_t bracket = x ^ (ones * ']');
+    const uint64_t brace = x ^ (ones * '}');
+    const uint64_t control = (x - ones * 33) & ~x;  // byte < 33
+    const uint64_t upper = (x + ones) | x;          // byte >= 127
+    return (control | upper | ((comma - ones) & ~comma) | ((bracket - ones) & ~bracket) |
+            ((brace - ones) & ~brace)) & high;
+}
+
+// Offset of the first byte at or after i that is not plain string content, or n.
+inline uint64_t skipPlainString(const unsigned char* p, uint64_t i, uint64_t n) {
+#if defined(__SSE2__)
+    // Taken as signed, every byte below 32 or from 128 up is less than 32.
+    const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
+                  del = _mm_set1_epi8(0x7F);
+    while (i + 16 <= n) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, quote)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(x, del)));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) return i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    if (kWordScan) {
+        while (i + 8 <= n) {
+            const uint64_t stops = stringStops(p + i);
+            if (stops != 0) return i + (static_cast<uint64_t>(__builtin_ctzll(stops)) >> 3);
+            i += 8;
+        }
+    }
+    while (i < n && gostring[p[i]] == Action::Skip) ++i;
+    return i;
+}
+
+// The window as a double when it is a plain decimal that atof would read exactly so: an
+// optional minus, digits, optionally "." and more digits, nothing else, 15 digits at most.
+// Such a number is m / 10^k with m < 2^53 and k <= 15, both exact doubles, so one correctly
+// rounded division gives the double that atof (correctly rounded strtod) gives. Only when
+// the locale's decimal point is ".", as atof depends on it. Measured: atof was a third of
+// the cost of a path ending in a decimal.
+std::optional<double> plainDecimal(const char* s, uint64_t n) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t k = s[0] == '-' ? 1 : 0;
+    const bool negative = k == 1;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; k < n; ++k) {
+        const char c = s[k];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && fraction < 0 && digits > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (fraction > 0) {
+        const char* point = std::localeconv()->decimal_point;
+        if (point[0] != '.' || point[1] != '\0') return std::nullopt;
+    }
+    double d = static_cast<double>(mantissa);
+    if (fraction > 0) d /= kPow10[fraction];
+    return negative ? -d : d;
+}
+
 }  // namespace
 
 void JsonParser::_extract(const char* key, uint64_t keylen) {
@@ -164,47 +245,34 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
     };
 
     uint64_t i = 0;
-    while (i < n) {
-        switch (gostruct[p[i]]) {
-        case Action::Skip:
+    for (;;) {
+        // Between values. Separators and white space are taken here without leaving the
+        // loop; the other actions are tested most frequent first.
+        Action a;
+        for (;;) {
+            if (i >= n) goto endOfWindow;
+            a = gostruct[p[i]];
+            if (a != Action::Skip) break;
             ++i;
-            break;
-        case Action::Open:
-            if (depth == 1) candidateStart(i);
-            ++depth;
-            ++i;
-            break;
-        case Action::Close:
-            --depth;
-            if (depth == 1 && candidateEnd(i, i + 1)) return;
-            ++i;
-            break;
-        case Action::StringOpen: {
+        }
+        if (a == Action::StringOpen) {
             if (depth == 1) candidateStart(i);
             ++i;
             for (;;) {
-                if (kWordScan) {
-                    while (i + 8 <= n) {
-                        const uint64_t stops = stringStops(p + i);
-                        if (stops != 0) {
-                            i += static_cast<uint64_t>(__builtin_ctzll(stops)) >> 3;
-                            break;
-                        }
-                        i += 8;
-                    }
-                }
+                i = skipPlainString(p, i, n);
                 if (i >= n) goto endOfWindow;
-                const Action a = gostring[p[i]];
-                if (a == Action::Skip) {
+                if (p[i] == '"') break;  // the usual stop
+                const Action s = gostring[p[i]];
+                if (s == Action::Skip) {
                     ++i;
-                } else if (a == Action::StringClose) {
+                } else if (s == Action::StringClose) {
                     break;
-                } else if (a == Action::Escape) {
+                } else if (s == Action::Escape) {
                     if (++i >= n) goto endOfWindow;
                     if (goesc[p[i]] != Action::EscapedChar) goto reject;
                     ++i;
-                } else if (a >= Action::Utf8Lead1 && a <= Action::Utf8Lead3) {
-                    int follow = static_cast<int>(a) - static_cast<int>(Action::Utf8Lead1) + 1;
+                } else if (s >= Action::Utf8Lead1 && s <= Action::Utf8Lead3) {
+                    int follow = static_cast<int>(s) - static_cast<int>(Action::Utf8Lead1) + 1;
                     ++i;
                     for (; follow > 0; --follow, ++i) {
                         if (i >= n) goto endOfWindow;
@@ -217,19 +285,33 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
             // p[i] is the closing quote.
             if (depth == 1 && candidateEnd(i, i + 1)) return;
             ++i;
-            break;
-        }
-        case Action::WordStart: {
+        } else if (a == Action::WordStart) {
             if (depth == 1) candidateStart(i);
             ++i;
+            if (kWordScan) {
+                while (i + 8 <= n) {
+                    const uint64_t stops = wordStops(p + i);
+                    if (stops != 0) {
+                        i += static_cast<uint64_t>(__builtin_ctzll(stops)) >> 3;
+                        break;
+                    }
+                    i += 8;
+                }
+            }
             while (i < n && gobare[p[i]] == Action::Skip) ++i;
             if (i >= n) goto endOfWindow;
             if (gobare[p[i]] != Action::WordEnd) goto reject;
             // The byte that ended the word is taken again between values.
             if (depth == 1 && candidateEnd(i, i)) return;
-            break;
-        }
-        default:
+        } else if (a == Action::Open) {
+            if (depth == 1) candidateStart(i);
+            ++depth;
+            ++i;
+        } else if (a == Action::Close) {
+            --depth;
+            if (depth == 1 && candidateEnd(i, i + 1)) return;
+            ++i;
+        } else {
             goto reject;
         }
     }
@@ -250,20 +332,7 @@ reject:
 
 double JsonParser::getNumber() const {
     if (length == 0 || length > 255) return 0.0;
-    // An optional minus and up to 15 digits is an integer that a double holds exactly:
-    // the same value atof gives, without its cost.
-    const auto* s = reinterpret_cast<const unsigned char*>(value);
-    const bool negative = s[0] == '-';
-    const uint64_t digits = length - (negative ? 1 : 0);
-    if (digits >= 1 && digits <= 15) {
-        uint64_t v = 0;
-        uint64_t k = negative ? 1 : 0;
-        for (; k < length && s[k] >= '0' && s[k] <= '9'; ++k) v = v * 10 + (s[k] - '0');
-        if (k == length) {
-            const double d = static_cast<double>(v);
-            return negative ? -d : d;
-        }
-    }
+    if (const std::optional<double> exact = plainDecimal(value, length)) return *exact;
     char buf[256];
     std::memcpy(buf, value, length);
     buf[length] = '\0';

@@ -210,7 +210,9 @@ TEST(Scanner, GetNumberIsAtofOfTheWindow) {
     // The integer shortcut must agree with atof, sign of zero included.
     for (const char* s : {"0", "-0", "7", "-5", "123456789012345", "-123456789012345", "1234567890123456",
                           "99999999999999999999", "-", "-x", "1.5", "-0.5e1", "1e3", "12abc", "0x10",
-                          "007", "1,5", "-inf", "9007199254740993"}) {
+                          "007", "1,5", "-inf", "9007199254740993", "0.1", "-0.5", "123.456", "12.", "0.000001",
+                          "99999999999999.9", "999999999999999.9", "1.7976931348623157", ".5", "1..2", "1.2.3",
+                          "-0.0", "0.30000000000000004", "2.675", "1.005", "8.589973e9"}) {
         const std::string text(s);
         const double got = JsonParser(text.data(), text.size()).getNumber();
         const double want = std::atof(s);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The SQLite bridge benchmarks: jsonval against json_extract (native), then row reads and
+# inserts through SQLiteImpl against sqlite-jdbc (one JVM). Optimised build in build-bench/.
+#   scripts/bench.sh [rows]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+rows=${1:-200000}
+b="$root/build-bench"
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$b" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench -j2 >/dev/null
+
+echo "== jsonval against json_extract"
+"$b/bench/json_bench" "$rows"
+echo
+echo "== SQLiteImpl against sqlite-jdbc"
+jni=/usr/lib/x86_64-linux-gnu/jni
+java -Djava.library.path="$b/sqlbridge" \
+  -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
+  -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
+  com.velkora.bench.RowBench "$rows"
