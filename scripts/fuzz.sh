@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Bounded libFuzzer run of the JSON scanner for CI: replays the seed corpus, then fuzzes
+# for FUZZ_SECONDS (default 60). Exits non-zero on a finding (the input is kept in
+# build-fuzz/artifacts/). Separate clang build in build-fuzz/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+b="$root/build-fuzz"
+seconds=${FUZZ_SECONDS:-60}
+cmake -S "$root" -B "$b" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQLBRIDGE_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_json -j2 >/dev/null
+fuzzer="$b/sqlbridge/fuzz/fuzz_json"
+seeds="$root/sqlbridge/fuzz/corpus"
+mkdir -p "$b/corpus" "$b/artifacts"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "fuzz_json: replaying the corpus"
+"$fuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus" "$seeds"
+echo "fuzz_json: fuzzing for ${seconds}s"
+"$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+          "$b/corpus" "$seeds"
