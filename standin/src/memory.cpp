@@ -1,5 +1,6 @@
 // Memory handles: OSMemAlloc and the OSMemory* set share one table, so a block from
 // either is reachable through both and counts once as "memory".
+#include "nsf_store.h"
 #include "standin.h"
 
 #include <notesapi/os.h>
@@ -27,9 +28,22 @@ HandleTable<Block>& blocks() {
   return *table;
 }
 
+// An open note's item values: the same kind of block, counted apart because the note
+// owns them.
+HandleTable<Block>& pools() {
+  static auto* table = new HandleTable<Block>("itempool");
+  return *table;
+}
+
+// Runs f on the block behind h, whichever table holds it.
+template <class F>
+bool withBlock(DHANDLE h, F&& f) {
+  return blocks().with(h, f) || pools().with(h, f);
+}
+
 void* lock(DHANDLE h) {
   void* address = nullptr;
-  blocks().with(h, [&](Block& b) {
+  withBlock(h, [&](Block& b) {
     ++b.locks;
     address = b.data.get();
   });
@@ -39,13 +53,19 @@ void* lock(DHANDLE h) {
 // FALSE for an unknown handle or one that is not locked.
 BOOL unlock(DHANDLE h) {
   BOOL ok = FALSE;
-  blocks().with(h, [&](Block& b) {
+  withBlock(h, [&](Block& b) {
     if (b.locks > 0) {
       --b.locks;
       ok = TRUE;
     }
   });
   return ok;
+}
+
+STATUS release(DHANDLE h) {
+  if (blocks().take(h)) return NOERROR;
+  if (aclRelease(h)) return NOERROR;  // an ACL handle is released like memory
+  return ERR_INVALID_HANDLE;
 }
 
 }  // namespace
@@ -72,6 +92,30 @@ DHANDLE memoryCopy(const void* data, size_t size, WORD blockType) {
   return h;
 }
 
+DHANDLE poolNew(const void* data, size_t size) {
+  if (size > kMaxBlockSize) return NULLHANDLE;
+  Block b;
+  b.data.reset(static_cast<unsigned char*>(std::calloc(size != 0 ? size : 1, 1)));
+  if (!b.data) return NULLHANDLE;
+  if (size != 0) std::memcpy(b.data.get(), data, size);
+  b.size = static_cast<DWORD>(size);
+  return pools().add(std::move(b));
+}
+
+void poolFree(DHANDLE pool) { pools().take(pool); }
+
+bool isPool(DHANDLE pool) { return pools().contains(pool); }
+
+bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out) {
+  bool ok = false;
+  withBlock(h, [&](Block& b) {
+    if (offset > b.size || length > b.size - offset) return;
+    out.assign(reinterpret_cast<const char*>(b.data.get()) + offset, length);
+    ok = true;
+  });
+  return ok;
+}
+
 }  // namespace standin
 
 using standin::Call;
@@ -88,7 +132,7 @@ STATUS OSMemFree(DHANDLE handle) {
   Call call("OSMemFree");
   call.handle("handle", handle);
   if (STATUS s = call.begin()) return s;
-  return standin::blocks().take(handle) ? NOERROR : ERR_INVALID_HANDLE;
+  return standin::release(handle);
 }
 
 void* OSLockObject(DHANDLE handle) {
@@ -110,7 +154,7 @@ DWORD OSMemGetSize(DHANDLE handle) {
   call.handle("handle", handle);
   if (call.begin()) return 0;
   DWORD size = 0;
-  standin::blocks().with(handle, [&](const standin::Block& b) { size = b.size; });
+  standin::withBlock(handle, [&](const standin::Block& b) { size = b.size; });
   return size;
 }
 
@@ -141,5 +185,5 @@ void OSMemoryFree(MEMHANDLE handle) {
   Call call("OSMemoryFree");
   call.handle("handle", handle);
   if (call.begin()) return;
-  standin::blocks().take(handle);
+  standin::release(handle);
 }

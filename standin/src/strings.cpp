@@ -46,6 +46,19 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_LIBRARY_NOT_LOADED, "The shared library could not be loaded"},
     {ERR_INVALID_ARGUMENT, "An argument of the call is not valid"},
     {ERR_NOT_IMPLEMENTED, "The stand-in does not implement this function"},
+    {ERR_DB_EXISTS, "A database exists at that path already"},
+    {ERR_DB_IN_USE, "The database is open: close every handle to it first"},
+    {ERR_NOTE_NOT_FOUND, "No such note in the database"},
+    {ERR_NO_TRANSACTION, "No transaction is active on the database"},
+    {ERR_TRANSACTION_ACTIVE, "A transaction is active on the database already"},
+    {ERR_OBJECT_NOT_FOUND, "No object of that ID in the database"},
+    {ERR_NOT_SIGNED, "The note is not signed"},
+    {ERR_SIGNATURE_INVALID, "The note was changed after it was signed"},
+    {ERR_NOT_ATTACHMENT, "The item is not a file attachment"},
+    {ERR_FILE_WRITE, "The file could not be written"},
+    {ERR_FIELD_REQUIRED, "A field that the form requires is missing"},
+    {ERR_SCRIPT_ERROR, "The script does not compile"},
+    {ERR_INVALID_ITEM, "An item value does not match its data type"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

@@ -28,4 +28,19 @@
 #define ERR_INVALID_ARGUMENT ((STATUS)0x3E07)   /* a required pointer was null, or similar */
 #define ERR_NOT_IMPLEMENTED ((STATUS)0x3E08)    /* the stand-in does not do this (yet) */
 
+/* The document store's own codes. */
+#define ERR_DB_EXISTS ((STATUS)0x3E20)          /* NSFDbCreate without force: the path is taken */
+#define ERR_DB_IN_USE ((STATUS)0x3E21)          /* deleting or replacing a database still open */
+#define ERR_NOTE_NOT_FOUND ((STATUS)0x3E22)     /* no note of that ID or UNID, or no such note class */
+#define ERR_NO_TRANSACTION ((STATUS)0x3E23)     /* commit or rollback without a begin */
+#define ERR_TRANSACTION_ACTIVE ((STATUS)0x3E24) /* begin while the database has a transaction */
+#define ERR_OBJECT_NOT_FOUND ((STATUS)0x3E25)   /* no object of that ID in the database */
+#define ERR_NOT_SIGNED ((STATUS)0x3E26)         /* the note has no signature item */
+#define ERR_SIGNATURE_INVALID ((STATUS)0x3E27)  /* the note changed after it was signed */
+#define ERR_NOT_ATTACHMENT ((STATUS)0x3E28)     /* the item is not a file attachment */
+#define ERR_FILE_WRITE ((STATUS)0x3E29)         /* the output file could not be written */
+#define ERR_FIELD_REQUIRED ((STATUS)0x3E2A)     /* a field the form requires is missing */
+#define ERR_SCRIPT_ERROR ((STATUS)0x3E2B)       /* the note's script has an error line */
+#define ERR_INVALID_ITEM ((STATUS)0x3E2C)       /* an item's value does not fit its type */
+
 #endif

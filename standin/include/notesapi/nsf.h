@@ -35,6 +35,8 @@
 #define TYPE_TIME_RANGE 0x0401
 #define TYPE_TEXT 0x0500
 #define TYPE_TEXT_LIST 0x0501
+#define TYPE_SIGNATURE 0x0008 /* NSFNoteSign's item: TIMEDATE, DWORD digest, signer text */
+#define TYPE_MIME_PART 0x0019 /* an item of this type makes NSFNoteHasMIME answer TRUE */
 
 /* Item flags. */
 #define ITEM_SIGN 0x0001
@@ -63,6 +65,20 @@
 #define INFOPARSE_CATEGORIES 1
 #define INFOPARSE_CLASS 2
 #define INFOPARSE_DESIGN_CLASS 3
+
+/* NSFDbGetSpecialNoteID: this bit plus a class's bit number (0 document, 2 form, 3
+ * view, 4 icon...) names the first live note of that class. */
+#define SPECIAL_ID_NOTE 0x8000
+
+/* NSFDbGetMultNoteInfo(ByUNID) options: each entry of the answer is a STATUS and a WORD
+ * of padding, then, in this order, the parts asked for. */
+#define MULTNOTE_NOTEID 0x0001   /* NOTEID */
+#define MULTNOTE_OID 0x0002      /* OID */
+#define MULTNOTE_MODIFIED 0x0004 /* TIMEDATE */
+#define MULTNOTE_CLASS 0x0008    /* WORD class, WORD padding */
+
+/* NSFNoteComputeWithForm's error routine: the phase of a missing required field. */
+#define CWF_PHASE_VALIDATE 3
 
 /* Path buffers of NSFDbPathGet are this large. */
 #define MAXPATH 256

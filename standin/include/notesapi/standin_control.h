@@ -42,6 +42,11 @@ NOTESAPI size_t StandinSetting(const char *key, char *buffer, size_t size);
 NOTESAPI BOOL StandinRuntimeStarted(void);
 NOTESAPI BOOL StandinThreadRegistered(void);
 
+/* The IDs of an ID table in ascending order, read without a recorded call: copies at most
+ * `size` IDs into `ids` and answers how many the table holds, (size_t)-1 for a handle
+ * that is not an ID table. */
+NOTESAPI size_t StandinIdTable(DHANDLE hTable, NOTEID *ids, size_t size);
+
 /* Add-in task: what AddInShouldTerminate (and AddInIdle, AddInIdleDelay) answer from
  * now on; setting it wakes a thread waiting in AddInIdleDelay. */
 NOTESAPI void StandinSetShouldTerminate(BOOL on);

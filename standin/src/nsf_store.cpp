@@ -1,0 +1,200 @@
+// The store's shared parts: clock, handle tables, item pools of open notes, values.
+#include "nsf_store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+// 1970-01-01 is Julian day 2440588.
+constexpr uint64_t kUnixEpochDay = 2440588;
+
+}  // namespace
+
+TIMEDATE clockTick() {
+  static auto* clockMutex = new std::mutex;
+  static uint64_t last = 0;
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  uint64_t hundredths =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) / 10;
+  uint64_t tick = kUnixEpochDay * kTicksPerDay + hundredths;
+  {
+    std::lock_guard<std::mutex> lock(*clockMutex);
+    if (tick <= last) tick = last + 1;
+    last = tick;
+  }
+  TIMEDATE t;
+  t.Innards[0] = static_cast<DWORD>(tick % kTicksPerDay);
+  t.Innards[1] = static_cast<DWORD>(tick / kTicksPerDay) & 0x00FFFFFFu;
+  return t;
+}
+
+uint64_t ticksOf(const TIMEDATE& t) {
+  return static_cast<uint64_t>(t.Innards[1] & 0x00FFFFFFu) * kTicksPerDay + t.Innards[0];
+}
+
+namespace store {
+
+std::mutex& mutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+namespace {
+
+struct DbHandle {
+  DatabasePtr db;
+};
+
+HandleTable<DbHandle>& dbHandles() {
+  static auto* table = new HandleTable<DbHandle>("database");
+  return *table;
+}
+
+HandleTable<OpenNotePtr>& noteHandles() {
+  static auto* table = new HandleTable<OpenNotePtr>("note");
+  return *table;
+}
+
+}  // namespace
+
+DatabasePtr database(DHANDLE hDB) {
+  DatabasePtr out;
+  dbHandles().with(hDB, [&](DbHandle& h) { out = h.db; });
+  return out;
+}
+
+OpenNotePtr note(DHANDLE hNote) {
+  OpenNotePtr out;
+  noteHandles().with(hNote, [&](OpenNotePtr& n) { out = n; });
+  return out;
+}
+
+DHANDLE openDatabase(const DatabasePtr& db) {
+  ++db->openHandles;
+  return dbHandles().add(DbHandle{db});
+}
+
+DatabasePtr closeDatabase(DHANDLE hDB) {
+  auto h = dbHandles().take(hDB);
+  if (!h) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex());
+  --h->db->openHandles;
+  return h->db;
+}
+
+DHANDLE openNote(OpenNotePtr note) { return noteHandles().add(std::move(note)); }
+
+OpenNotePtr closeNote(DHANDLE hNote) {
+  auto n = noteHandles().take(hNote);
+  if (!n) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex());
+  for (auto& item : (*n)->items) poolFree(item.pool);
+  for (DHANDLE pool : (*n)->retired) poolFree(pool);
+  (*n)->items.clear();
+  (*n)->retired.clear();
+  return *n;
+}
+
+Note* findNote(Database& db, NOTEID id) {
+  auto it = db.state.notes.find(id);
+  return it == db.state.notes.end() ? nullptr : &it->second;
+}
+
+bool sameName(const std::string& a, const char* b, size_t n) {
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool addItem(OpenNote& note, Item item, size_t position) {
+  size_t nameLength = item.name.size();
+  size_t valueOffset = 8 + ((nameLength + 1) & ~size_t{1});
+  size_t valueLength = item.data.size() + sizeof(WORD);
+  std::string block(valueOffset + valueLength, '\0');
+  WORD header[2] = {item.flags, static_cast<WORD>(nameLength)};
+  DWORD length = static_cast<DWORD>(valueLength);
+  std::memcpy(&block[0], header, sizeof header);
+  std::memcpy(&block[4], &length, sizeof length);
+  std::memcpy(&block[8], item.name.data(), nameLength);
+  std::memcpy(&block[valueOffset], &item.type, sizeof(WORD));
+  std::memcpy(&block[valueOffset + 2], item.data.data(), item.data.size());
+  DHANDLE pool = poolNew(block.data(), block.size());
+  if (pool == NULLHANDLE) return false;
+  OpenItem open;
+  open.item = std::move(item);
+  open.pool = pool;
+  open.valueOffset = static_cast<WORD>(valueOffset);
+  note.items.insert(note.items.begin() + static_cast<long>(std::min(position, note.items.size())),
+                    std::move(open));
+  return true;
+}
+
+void retireItem(OpenNote& note, size_t index) {
+  note.retired.push_back(note.items[index].pool);
+  note.items.erase(note.items.begin() + static_cast<long>(index));
+}
+
+long itemByPool(const OpenNote& note, DHANDLE pool) {
+  if (pool == NULLHANDLE) return -1;
+  for (size_t i = 0; i < note.items.size(); ++i)
+    if (note.items[i].pool == pool) return static_cast<long>(i);
+  return -1;
+}
+
+TIMEDATE touchData(Database& db) { return db.state.dataModified = clockTick(); }
+
+TIMEDATE touchNonData(Database& db) { return db.state.nonDataModified = clockTick(); }
+
+std::string textListValue(const std::vector<std::string>& entries) {
+  std::string out;
+  WORD count = static_cast<WORD>(entries.size());
+  out.append(reinterpret_cast<const char*>(&count), sizeof count);
+  for (const auto& e : entries) {
+    WORD n = static_cast<WORD>(e.size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+  }
+  for (const auto& e : entries) out += e;
+  return out;
+}
+
+bool parseTextList(const std::string& data, std::vector<std::string>& entries) {
+  entries.clear();
+  if (data.size() < 2) return false;
+  WORD count;
+  std::memcpy(&count, data.data(), 2);
+  size_t at = 2 + 2 * size_t{count};
+  if (at > data.size()) return false;
+  for (WORD i = 0; i < count; ++i) {
+    WORD n;
+    std::memcpy(&n, data.data() + 2 + 2 * i, 2);
+    if (n > data.size() - at) return false;
+    entries.emplace_back(data, at, n);
+    at += n;
+  }
+  return at == data.size();
+}
+
+std::string setting(const char* key, const char* fallback) {
+  auto v = environmentGet(key);
+  return v && !v->empty() ? *v : std::string(fallback);
+}
+
+std::string userName() { return setting("StandinUserName", "CN=Stand In/O=Velkora"); }
+
+WORD copyText(const std::string& text, char* buffer, size_t size) {
+  if (buffer == nullptr || size == 0) return 0;
+  size_t n = std::min(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<WORD>(n);
+}
+
+}  // namespace store
+}  // namespace standin

@@ -1,0 +1,172 @@
+// The in-memory document store shared by nsf_db.cpp, nsf_note.cpp and nsf_item.cpp: the
+// databases, their notes and objects, the open database and note handles, the stand-in
+// clock, and the parts of memory.cpp and em.cpp the store relies on.
+//
+// Locking: one store mutex guards every database, every stored note and every open
+// note's items. Handle tables only map a handle to a shared pointer (their own short
+// lock). Nothing calls a callback or an extension handler while holding the store mutex.
+#ifndef STANDIN_SRC_NSF_STORE_H
+#define STANDIN_SRC_NSF_STORE_H
+
+#include "standin.h"
+
+#include <notesapi/em.h>
+#include <notesapi/nsf.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// ---------------------------------------------------------------------------------------
+// Item pools (memory.cpp). Each item of an open note lives in a block of its own, kind
+// "itempool": reachable through OSLockObject and OSMemGetSize, refused by OSMemFree (the
+// note owns it), released when the note is closed.
+DHANDLE poolNew(const void* data, size_t size);
+void poolFree(DHANDLE pool);
+bool isPool(DHANDLE pool);
+// Copies `length` bytes at `offset` of a memory block or an item pool; false for an
+// unknown handle or a range beyond the block.
+bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out);
+// OSMemFree releases ACL handles too (nsf_db.cpp): true when `h` was one.
+bool aclRelease(DHANDLE h);
+
+// ---------------------------------------------------------------------------------------
+// A new ID table (idtable.cpp) holding `ids`; NULLHANDLE when there is no memory.
+DHANDLE idTableNew(const std::vector<NOTEID>& ids);
+
+// ---------------------------------------------------------------------------------------
+// Extension Manager dispatch (em.cpp): calls every handler registered for `eid` with the
+// after flag, with the operation's status and its own arguments (each handle a DWORD,
+// each 16-bit value promoted to int, pointers as given). Call it with no lock held.
+void extensionEvent(WORD eid, STATUS status, ...);
+
+// ---------------------------------------------------------------------------------------
+// The clock: strictly increasing TIMEDATEs, one tick (a hundredth of a second) apart at
+// least, starting from the wall clock. Every change in the store takes a fresh tick.
+TIMEDATE clockTick();
+uint64_t ticksOf(const TIMEDATE& t);  // day * 8640000 + hundredths; comparable
+constexpr DWORD kTicksPerDay = 8640000;
+
+namespace store {
+
+std::mutex& mutex();
+
+struct Item {
+  std::string name;
+  WORD flags = 0;
+  WORD type = 0;
+  std::string data;  // the value without its type word
+};
+
+struct Note {
+  NOTEID id = 0;  // 0 until the first update
+  OID oid{};
+  WORD noteClass = NOTE_CLASS_DOCUMENT;
+  WORD flags = 0;
+  TIMEDATE modified{};
+  TIMEDATE added{};
+  NOTEID parent = 0;
+  bool deleted = false;
+  std::vector<Item> items;
+};
+
+struct Object {
+  std::string data;
+  WORD type = 0;
+  WORD noteClass = NOTE_CLASS_DOCUMENT;
+};
+
+// What a transaction saves and a rollback restores.
+struct DbState {
+  WORD dbClass = 0;
+  DWORD options = 0;
+  char info[NSF_INFO_SIZE] = {};
+  TIMEDATE dataModified{};
+  TIMEDATE nonDataModified{};
+  std::map<NOTEID, Note> notes;
+  NOTEID nextNoteId = 4;
+  std::map<DWORD, Object> objects;
+  DWORD nextObjectId = 1;
+  std::string acl;
+};
+
+struct Database {
+  std::string key;        // lower case, '/' separators: the store's key
+  std::string canonical;  // as created, '/' separators, relative to the data directory
+  DBREPLICAINFO replica{};
+  DBID dbid{};
+  TIMEDATE created{};
+  int openHandles = 0;
+  bool removed = false;  // deleted from the store while a handle still pointed at it
+  DbState state;
+  std::unique_ptr<DbState> saved;  // the state at NSFTransactionBegin
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// An item of an open note, with its pool: offset 0 WORD flags, WORD name length, DWORD
+// value length (with the type word); offset 8 the name; the value (type word first) at
+// `valueOffset`, 8 + name length rounded up to even. Item BLOCKID {pool, 0}; value
+// BLOCKID {pool, valueOffset}.
+struct OpenItem {
+  Item item;
+  DHANDLE pool = NULLHANDLE;
+  WORD valueOffset = 0;
+  BYTE seq = 1;
+};
+
+struct OpenNote {
+  DatabasePtr db;
+  DHANDLE hDB = NULLHANDLE;  // the handle it was opened or created through (NOTE_FIELD_DB)
+  Note header;               // its `items` stay empty: see `items`
+  std::vector<OpenItem> items;
+  std::vector<DHANDLE> retired;  // pools of removed items, freed at close
+};
+
+using OpenNotePtr = std::shared_ptr<OpenNote>;
+
+// Handles. Each answers null for an unknown handle.
+DatabasePtr database(DHANDLE hDB);
+OpenNotePtr note(DHANDLE hNote);
+// Without the store mutex: a new handle to db (counted as "database"), and its release
+// (answers the database, null for an unknown handle).
+DHANDLE openDatabase(const DatabasePtr& db);  // under the store mutex
+DatabasePtr closeDatabase(DHANDLE hDB);
+// A new note handle ("note"); closing frees the note's item pools. No store mutex held.
+DHANDLE openNote(OpenNotePtr note);
+OpenNotePtr closeNote(DHANDLE hNote);
+
+// Under the store mutex: the database at `path` (null when missing) and the note of that
+// ID in a database (null when missing; deleted notes included).
+DatabasePtr findDatabase(const std::string& path);
+Note* findNote(Database& db, NOTEID id);
+
+// Under the store mutex: a new pooled item for an open note (false when there is no
+// memory for it) and the retirement of an item's pool.
+bool addItem(OpenNote& note, Item item, size_t position);
+void retireItem(OpenNote& note, size_t index);
+// The index of the item whose pool is `pool`; -1 when none.
+long itemByPool(const OpenNote& note, DHANDLE pool);
+bool sameName(const std::string& a, const char* b, size_t n);
+
+// Under the store mutex: stamps a change of the database's data (notes) or of its
+// other parts, and answers the tick.
+TIMEDATE touchData(Database& db);
+TIMEDATE touchNonData(Database& db);
+
+// Values.
+std::string textListValue(const std::vector<std::string>& entries);
+bool parseTextList(const std::string& data, std::vector<std::string>& entries);
+std::string setting(const char* key, const char* fallback);
+std::string userName();
+
+// Copies `text` into buffer of `size` bytes: at most size - 1 bytes and a terminator
+// (nothing at size 0); answers the bytes of text written.
+WORD copyText(const std::string& text, char* buffer, size_t size);
+
+}  // namespace store
+}  // namespace standin
+
+#endif
