@@ -1,0 +1,190 @@
+// The bridge runtime against a hand-made JNI environment: what a real VM cannot show
+// (how often a method is looked up, the order of JNI calls around a pending exception,
+// what goes to standard output) and, under valgrind, that a failed open leaks nothing.
+
+#include "FakeJni.h"
+
+#include "JNIUtils.h"
+#include "SQLite.h"
+#include "com_velkora_sqlite_SQLiteImpl.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+namespace sqlbridge {
+namespace {
+
+class Runtime : public testing::Test {
+protected:
+    void SetUp() override {
+        JNIUtils::m_createException = JNIUtils::m_println = JNIUtils::m_print = JNIUtils::m_flush = nullptr;
+        JNIUtils::m_addObjectToList = JNIUtils::m_addIntToList = JNIUtils::m_addLongToList = nullptr;
+        JNIUtils::jniClass = nullptr;
+        JNIUtils::globalVM = nullptr;  // the previous test's fake VM is gone
+    }
+
+    bool initlib(int runtime) { return Java_com_velkora_sqlite_SQLiteImpl_initlib(jvm.env(), nullptr, runtime); }
+
+    jlong openMemory() {
+        jlong db = Java_com_velkora_sqlite_SQLiteImpl_open(jvm.env(), nullptr, jvm.string(":memory:"));
+        EXPECT_NE(db, 0);
+        return db;
+    }
+
+    jlong prepare(jlong db, const std::string& sql) {
+        return Java_com_velkora_sqlite_SQLiteImpl_prepare(jvm.env(), nullptr, db, jvm.string(sql));
+    }
+
+    void closeDb(jlong db) { Java_com_velkora_sqlite_SQLiteImpl_close(jvm.env(), nullptr, db); }
+
+    fakejni::Jvm jvm;
+};
+
+TEST_F(Runtime, RuntimeFourLooksTheMethodUpOnEveryCall) {
+    for (const auto& [runtime, expected] : {std::pair{4, 3}, std::pair{0, 1}, std::pair{3, 1}}) {
+        SetUp();
+        jvm.lookups.clear();
+        ASSERT_TRUE(initlib(runtime));
+        const jlong db = openMemory();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(prepare(db, "SELECT * FROM nowhere"), 0);
+            jvm.pending = nullptr;  // Java would have caught it
+        }
+        EXPECT_EQ(jvm.lookups["createException"], expected) << "runtime " << runtime;
+        EXPECT_EQ(jvm.thrown.size() % 3, 0u);
+        closeDb(db);
+    }
+    EXPECT_EQ(jvm.misuse, 0);
+}
+
+TEST_F(Runtime, SqliteErrorReplacesPendingExceptionWithoutMisuse) {
+    ASSERT_TRUE(initlib(0));
+    const jlong db = openMemory();
+    const size_t logged = jvm.javaCalls.size();
+    jvm.printlnThrows = true;  // the log line raises inside prepare; the SQLite error must win
+    EXPECT_EQ(prepare(db, "SELECT * FROM nowhere"), 0);
+    ASSERT_NE(jvm.pending, nullptr);
+    EXPECT_EQ(jvm.pending->utf8, "no such table: nowhere");
+    EXPECT_EQ(jvm.javaCalls.size(), logged + 2);  // _println, then createException
+    EXPECT_EQ(jvm.javaCalls.back(), "createException:no such table: nowhere");
+    EXPECT_EQ(jvm.misuse, 0);
+
+    // An exception already pending is cleared before anything else is called.
+    auto& stale = jvm.objects.emplace_back(fakejni::Object{"exception", "stale", {}});
+    jvm.pending = &stale;
+    JNIUtils::throwex(jvm.env(), "fresh");
+    EXPECT_EQ(jvm.pending->utf8, "fresh");
+    EXPECT_EQ(jvm.misuse, 0);
+    jvm.pending = nullptr;
+    jvm.printlnThrows = false;
+    closeDb(db);
+    EXPECT_EQ(jvm.utfCharsHeld, 0);
+}
+
+TEST_F(Runtime, ErrorLogSendsTheMessageAlone) {
+    ASSERT_TRUE(initlib(0));
+    errorLogCallback(nullptr, SQLITE_WARNING, "disk nearly full");
+    ASSERT_FALSE(jvm.javaCalls.empty());
+    EXPECT_EQ(jvm.javaCalls.back(), "_println:disk nearly full");
+
+    const size_t calls = jvm.javaCalls.size();
+    auto& stale = jvm.objects.emplace_back(fakejni::Object{"exception", "pending", {}});
+    jvm.pending = &stale;
+    errorLogCallback(nullptr, SQLITE_ERROR, "dropped while an exception is pending");
+    EXPECT_EQ(jvm.pending, &stale);
+    jvm.pending = nullptr;
+    jvm.attached = false;
+    errorLogCallback(nullptr, SQLITE_ERROR, "dropped on a thread outside the VM");
+    jvm.attached = true;
+    jvm.printlnThrows = true;
+    errorLogCallback(nullptr, SQLITE_ERROR, "raises in Java");
+    EXPECT_EQ(jvm.pending, nullptr) << "nothing the log raised stays pending";
+    EXPECT_EQ(jvm.javaCalls.size(), calls + 1);
+    EXPECT_EQ(jvm.misuse, 0);
+}
+
+TEST_F(Runtime, FailedOpenRaisesAndClosesTheHandle) {
+    ASSERT_TRUE(initlib(0));
+    // valgrind (the _valgrind run of this binary) reports the handle if it is not closed.
+    const jlong db = Java_com_velkora_sqlite_SQLiteImpl_open(jvm.env(), nullptr,
+                                                             jvm.string("/nonexistent-dir/sub/x.db"));
+    EXPECT_EQ(db, 0);
+    ASSERT_NE(jvm.pending, nullptr);
+    EXPECT_EQ(jvm.pending->utf8, "unable to open database file");
+    jvm.pending = nullptr;
+    EXPECT_EQ(jvm.utfCharsHeld, 0);
+    EXPECT_EQ(jvm.misuse, 0);
+}
+
+TEST_F(Runtime, MissingClassAndMethodPrintRunTogether) {
+    testing::internal::CaptureStdout();
+    jvm.classPresent = false;
+    EXPECT_FALSE(initlib(0));
+    ASSERT_NE(jvm.pending, nullptr) << "FindClass's error stays pending";
+    jvm.pending = nullptr;
+    jvm.classPresent = true;
+    ASSERT_TRUE(initlib(0));
+    jvm.missingMethod = "createException";
+    JNIUtils::throwex(jvm.env(), "lost");
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Cannot load class:com/velkora/jni/JNIUtils"
+                   "Cannot load method:createException, class: (Ljava/lang/String;)Ljava/lang/Object;");
+    ASSERT_NE(jvm.pending, nullptr);
+    EXPECT_EQ(jvm.pending->utf8, "NoSuchMethodError: createException") << "the lookup's error, not a null Throw";
+    EXPECT_TRUE(jvm.thrown.empty());
+    jvm.pending = nullptr;
+    // Not cached after a failure: the next call looks again.
+    jvm.missingMethod.clear();
+    JNIUtils::throwex(jvm.env(), "found");
+    EXPECT_EQ(jvm.lookups["createException"], 2);
+    EXPECT_EQ(jvm.thrown, std::vector<std::string>{"found"});
+    jvm.pending = nullptr;
+}
+
+TEST_F(Runtime, PrintErrorCutsAt511Bytes) {
+    const std::string longText(600, 'x');
+    testing::internal::CaptureStdout();
+    printError("A", nullptr, longText.c_str(), "never reached");
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "A" + std::string(510, 'x'));
+}
+
+TEST_F(Runtime, Utf16HoldersCopyAndGiveBack) {
+    const std::u16string units = u"a\u00e9\U0001F600";
+    jstring s = jvm.string("", units);
+    {
+        JStringUTF16 h(jvm.env(), s);
+        const jchar* copy = h.getNullTerminatedString();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(jstrlen(copy), units.size());
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(copy)), units);
+        EXPECT_EQ(h.getNullTerminatedString(), copy) << "made once";
+        EXPECT_NE(h.getCharArray(), nullptr);
+        EXPECT_EQ(jvm.charsHeld, 1);
+    }
+    EXPECT_EQ(jvm.charsHeld, 0);
+    {
+        JStringUTF16C h(jvm.env(), s);
+        ASSERT_NE(h.getCharArray(), nullptr);
+        const jchar* copy = h.getNullTerminatedString();  // from the critical characters
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(copy)), units);
+    }
+    EXPECT_EQ(jvm.charsHeld, 0);
+    JStringUTF16 none(jvm.env(), nullptr);
+    EXPECT_EQ(none.getCharArray(), nullptr);
+    EXPECT_EQ(none.getNullTerminatedString(), nullptr);
+    JStringUTF16C noneC(jvm.env(), nullptr);
+    EXPECT_EQ(noneC.getCharArray(), nullptr);
+    EXPECT_EQ(noneC.getNullTerminatedString(), nullptr);
+    const jchar empty[] = {0};
+    EXPECT_EQ(jstrlen(empty), 0u);
+    EXPECT_EQ(jvm.misuse, 0);
+}
+
+}  // namespace
+}  // namespace sqlbridge
