@@ -104,16 +104,21 @@ class LmbcsTest {
     /** The heap copies of long strings are freed on every conversion. */
     @Test
     void longConversionsDoNotLeak() {
-        String s = "日本語".repeat(10000);
+        String s = "日本語".repeat(10000);  // 90,001 bytes of LMBCS one way, 180,002 of UTF-16 back
         byte[] lmbcs = RuntimeProbe.toLmbcs(s);
+        assumeTrue(RuntimeProbe.heapInUse() > 0, "heap statistics unavailable (sanitizer runtime)");
+        convert(s, lmbcs, 300);  // let the JIT and the allocator settle first
         long before = RuntimeProbe.heapInUse();
-        assumeTrue(before > 0, "heap statistics unavailable (sanitizer runtime)");
-        for (int i = 0; i < 300; i++) {
+        convert(s, lmbcs, 300);
+        long grown = RuntimeProbe.heapInUse() - before;
+        // leaking either buffer 300 times would be 27 MB or more; the VM's own churn stays well below
+        assertTrue(grown < 12_000_000, "C heap grew by " + grown + " bytes");
+    }
+
+    private static void convert(String s, byte[] lmbcs, int times) {
+        for (int i = 0; i < times; i++) {
             RuntimeProbe.lmbcsPlacement(s);
             RuntimeProbe.fromLmbcs(lmbcs, lmbcs.length);
         }
-        long grown = RuntimeProbe.heapInUse() - before;
-        // 300 leaked copies would be over 50 MB
-        assertTrue(grown < 4_000_000, "C heap grew by " + grown + " bytes");
     }
 }
