@@ -104,7 +104,15 @@ DHANDLE poolNew(const void* data, size_t size) {
 
 void poolFree(DHANDLE pool) { pools().take(pool); }
 
+void memoryFree(DHANDLE h) { blocks().take(h); }
+
 bool isPool(DHANDLE pool) { return pools().contains(pool); }
+
+const void* poolAddress(DHANDLE pool) {
+  const void* address = nullptr;
+  pools().with(pool, [&](Block& b) { address = b.data.get(); });
+  return address;
+}
 
 bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out) {
   bool ok = false;

@@ -26,6 +26,9 @@ namespace standin {
 DHANDLE poolNew(const void* data, size_t size);
 void poolFree(DHANDLE pool);
 bool isPool(DHANDLE pool);
+const void* poolAddress(DHANDLE pool);  // null for an unknown pool
+// Frees a memory block the store handed to a callback for the length of one call.
+void memoryFree(DHANDLE h);
 // Copies `length` bytes at `offset` of a memory block or an item pool; false for an
 // unknown handle or a range beyond the block.
 bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out);
