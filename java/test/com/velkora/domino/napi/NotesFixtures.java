@@ -3,12 +3,15 @@ package com.velkora.domino.napi;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.velkora.domino.napi.c.C;
 import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
 import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
 import com.velkora.domino.napi.proc.NOTEEXTRACTCALLBACK;
 import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
 import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.standin.Standin;
+import java.io.ByteArrayOutputStream;
+import java.nio.charset.StandardCharsets;
 import java.util.Map;
 
 /** Shared pieces of the note and item tests: handles, BLOCKIDs, procs and recorded-call checks. */
@@ -26,6 +29,108 @@ final class NotesFixtures {
 
     static final int CALLBACK_STOP = 413;
     static final int ITEM_NOT_FOUND = 546;
+
+    static final short TYPE_OBJECT = 0x0003;
+    static final short TYPE_NUMBER = 0x0300;
+    static final short TYPE_TIME = 0x0400;
+    static final short TYPE_TEXT = 0x0500;
+    static final short TYPE_TEXT_LIST = 0x0501;
+    static final short ITEM_SUMMARY = 0x0004;
+
+    static final short NOTE_FIELD_DB = 0;
+    static final short NOTE_FIELD_ID = 1;
+    static final short NOTE_FIELD_OID = 2;
+    static final short NOTE_FIELD_CLASS = 3;
+    static final short NOTE_FIELD_MODIFIED = 4;
+    static final short NOTE_FIELD_PARENT = 10;
+
+    /** An open note of a test database, closed by try-with-resources. */
+    static final class Note implements AutoCloseable {
+        final long handle;
+
+        private Note(long handle) {
+            this.handle = handle;
+        }
+
+        static Note create(TestDatabase db) {
+            return new Note(DominoAPIImpl.NSFNoteCreate(db.handle));
+        }
+
+        static Note open(TestDatabase db, int noteId) {
+            return new Note(DominoAPIImpl.NSFNoteOpen(db.handle, noteId, (short) 0));
+        }
+
+        /** Saves the note and answers its note ID. */
+        int update() {
+            DominoAPIImpl.NSFNoteUpdate(handle, (short) 0);
+            return noteId(handle);
+        }
+
+        @Override
+        public void close() {
+            DominoAPIImpl.NSFNoteClose(handle);
+        }
+    }
+
+    /** Reads a header field of {@code size} bytes through NSFNoteGetInfo into C.malloc'd memory. */
+    static byte[] headerField(long hNote, short field, int size) {
+        long memory = C.calloc(1, size);
+        try {
+            DominoAPIImpl.NSFNoteGetInfo(hNote, field, memory);
+            byte[] out = new byte[size];
+            C.readByteArray(out, 0, memory, 0, size);
+            return out;
+        } finally {
+            C.free(memory);
+        }
+    }
+
+    static int noteId(long hNote) {
+        long memory = C.calloc(1, 4);
+        try {
+            DominoAPIImpl.NSFNoteGetInfo(hNote, NOTE_FIELD_ID, memory);
+            return C.getDWORD(memory, 0);
+        } finally {
+            C.free(memory);
+        }
+    }
+
+    /** The bytes of a value in Domino memory (type word first), read while its pool is locked. */
+    static byte[] valueBytes(BLOCKID value, int length) {
+        long pool = DominoAPIImpl.OSLockObject(value.getPool());
+        try {
+            byte[] out = new byte[length];
+            C.readByteArray(out, 0, pool, value.getBlock(), length);
+            return out;
+        } finally {
+            DominoAPIImpl.OSUnlockObject(value.getPool());
+        }
+    }
+
+    /** Java-owned native memory holding {@code bytes}; free it with C.free. */
+    static long nativeCopy(byte[] bytes) {
+        long memory = C.malloc(Math.max(1, bytes.length));
+        C.writeByteArray(memory, 0, bytes, 0, bytes.length);
+        return memory;
+    }
+
+    /** A text list value as Domino stores it (without its type word): count, lengths, texts. */
+    static byte[] textList(String... entries) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        writeWord(out, entries.length);
+        for (String e : entries) {
+            writeWord(out, e.length());
+        }
+        for (String e : entries) {
+            out.writeBytes(e.getBytes(StandardCharsets.US_ASCII));
+        }
+        return out.toByteArray();
+    }
+
+    private static void writeWord(ByteArrayOutputStream out, int value) {
+        out.write(value & 0xFF);  // little-endian, as on the platform
+        out.write((value >>> 8) & 0xFF);
+    }
 
     /** A BLOCKID whose pool has bit 31 set and whose block needs all 16 bits. */
     static BLOCKID blockId() {
