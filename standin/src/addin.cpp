@@ -132,7 +132,10 @@ using standin::Call;
 
 STATUS LogEventText(const char* text, HMODULE module, STATUS additionalError) {
   Call call("LogEventText");
-  call.text("text", text).ptr("module", module).arg("additionalError", additionalError);
+  // The module as a signed number, so that a caller that zero-extends it shows.
+  call.text("text", text)
+      .arg("module", reinterpret_cast<intptr_t>(module))
+      .arg("additionalError", additionalError);
   if (STATUS s = call.begin()) return s;
   standin::log((text != nullptr ? text : "") + standin::errorSuffix(additionalError));
   return NOERROR;

@@ -251,4 +251,57 @@ public final class DominoAPIImpl {
     public static native boolean OSMemoryUnlock(long handle);
 
     public static native void OSMemoryFree(long handle);
+
+    // Server add-in services, event log and message queues. The add-in tests answer
+    // Domino's BOOL and never throw; neither do the console and status-line methods.
+
+    public static native boolean AddInIdle();
+
+    public static native boolean AddInIdleDelay(int delay);
+
+    public static native boolean AddInSecondsHaveElapsed(int seconds);
+
+    public static native boolean AddInDayHasElapsed();
+
+    public static native boolean AddInShouldTerminate();
+
+    public static native void AddInLogErrorText(String String, short additionalErrorCode);
+
+    public static native void AddInLogMessageText(String String, short additionalErrorCode);
+
+    public static native void AddInSetStatusText(String String);
+
+    /** A status-line handle, 0 when Domino gave none. */
+    public static native long AddInCreateStatusLine(String TaskName);
+
+    public static native void AddInSetStatusLine(long hStatusLine, String String);
+
+    public static native void AddInDeleteStatusLine(long hStatusLine);
+
+    /** The module handle is sign-extended to Domino's pointer-sized module; 0 for none. */
+    public static native void LogEventText(String message, int hModule, short additionalErrorCode);
+
+    /** A text list of server names in a memory handle that the caller frees with {@code OSMemFree}. */
+    public static native long NSGetServerList(String pPortName);
+
+    public static native void MQCreate(String QueueName, short quota, int options);
+
+    public static native int MQOpen(String QueueName, int options);
+
+    public static native boolean MQClose(int hQueue, int options);
+
+    public static native void MQPut(int hQueue, short priority, String Buffer, int options);
+
+    /**
+     * The next message as a string, or null with a {@link DominoException} thrown: a time-out
+     * or an empty queue raises with its status, and so does a message longer than 256
+     * bytes, which is never cut.
+     */
+    public static native String MQGet(int hQueue, int options, int timeout);
+
+    public static native int MQGetCount(int hQueue);
+
+    public static native boolean MQIsQuitPending(int hQueue);
+
+    public static native void MQPutQuitMsg(int hQueue);
 }

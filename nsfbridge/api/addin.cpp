@@ -1,0 +1,111 @@
+// Server add-in services: idle and elapsed tests, console and status lines, the event
+// log and the server list.
+#include <com_velkora_domino_napi_DominoAPIImpl.h>
+
+#include <notesapi/addin.h>
+
+#include <cstdint>
+
+#include "runtime/lmbcs.h"
+#include "runtime/status.h"
+
+using namespace nsfbridge;
+
+namespace {
+
+// Only the low byte of Domino's BOOL is meaningful.
+jboolean toJava(BOOL value) { return (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE; }
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInIdle(JNIEnv*, jclass) {
+  return toJava(AddInIdle());
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInIdleDelay(JNIEnv*, jclass,
+                                                                                    jint delay) {
+  return toJava(AddInIdleDelay(static_cast<DWORD>(delay)));
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_AddInSecondsHaveElapsed(JNIEnv*, jclass, jint seconds) {
+  return toJava(AddInSecondsHaveElapsed(static_cast<DWORD>(seconds)));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInDayHasElapsed(JNIEnv*,
+                                                                                        jclass) {
+  return toJava(AddInDayHasElapsed());
+}
+
+JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInShouldTerminate(JNIEnv*,
+                                                                                          jclass) {
+  return toJava(AddInShouldTerminate());
+}
+
+// The text is a format: the one extra argument, a null pointer, is what the console
+// function reads should the text ask for an argument.
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInLogErrorText(
+    JNIEnv* env, jclass, jstring text, jshort additionalError) {
+  LmbcsArg lmbcs(env, text);
+  if (!lmbcs.ok()) return;
+  AddInLogErrorText(lmbcs.get(), static_cast<STATUS>(additionalError),
+                    static_cast<const char*>(nullptr));
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInLogMessageText(
+    JNIEnv* env, jclass, jstring text, jshort additionalError) {
+  LmbcsArg lmbcs(env, text);
+  if (!lmbcs.ok()) return;
+  AddInLogMessageText(lmbcs.get(), static_cast<STATUS>(additionalError));
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInSetStatusText(JNIEnv* env,
+                                                                                    jclass,
+                                                                                    jstring text) {
+  LmbcsArg lmbcs(env, text);
+  if (!lmbcs.ok()) return;
+  AddInSetStatusText(lmbcs.get());
+}
+
+JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInCreateStatusLine(
+    JNIEnv* env, jclass, jstring taskName) {
+  LmbcsArg name(env, taskName);
+  if (!name.ok()) return 0;
+  return static_cast<jlong>(AddInCreateStatusLine(name.get()));  // zero-extended
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInSetStatusLine(
+    JNIEnv* env, jclass, jlong statusLine, jstring text) {
+  LmbcsArg lmbcs(env, text);
+  if (!lmbcs.ok()) return;
+  AddInSetStatusLine(static_cast<DHANDLE>(statusLine), lmbcs.get());
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInDeleteStatusLine(
+    JNIEnv*, jclass, jlong statusLine) {
+  AddInDeleteStatusLine(static_cast<DHANDLE>(statusLine));
+}
+
+// Java passes the module as a 32-bit value; Domino takes it pointer-sized, sign-extended.
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_LogEventText(
+    JNIEnv* env, jclass, jstring message, jint module, jshort additionalError) {
+  LmbcsArg text(env, message);
+  if (!text.ok()) return;
+  HMODULE hModule = reinterpret_cast<HMODULE>(static_cast<intptr_t>(module));
+  checkStatus(env, LogEventText(text.get(), hModule, static_cast<STATUS>(additionalError)));
+}
+
+// The caller owns the returned text list and frees it with OSMemFree.
+JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_NSGetServerList(JNIEnv* env,
+                                                                                  jclass,
+                                                                                  jstring portName) {
+  LmbcsArg port(env, portName);
+  if (!port.ok()) return 0;
+  DHANDLE list = NULLHANDLE;
+  if (!checkStatus(env, NSGetServerList(port.get(), &list))) return 0;
+  return static_cast<jlong>(list);
+}
+
+}  // extern "C"
