@@ -5,6 +5,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,22 @@ JNIEXPORT jint JNICALL Java_com_velkora_standin_Standin_callCount(JNIEnv* env, j
   Utf name(env, function);
   if (!name.ok()) return 0;
   return static_cast<jint>(StandinCallCount(name.c_str()));
+}
+
+// The IDs of an ID table, or null when the handle is not one.
+JNIEXPORT jintArray JNICALL Java_com_velkora_standin_Standin_idTable(JNIEnv* env, jclass,
+                                                                     jlong handle) {
+  DHANDLE h = static_cast<DHANDLE>(handle);
+  size_t n = StandinIdTable(h, nullptr, 0);
+  if (n == static_cast<size_t>(-1)) return nullptr;
+  std::vector<NOTEID> ids(n);
+  size_t now = StandinIdTable(h, ids.data(), n);
+  if (now == static_cast<size_t>(-1)) return nullptr;  // destroyed meanwhile
+  n = std::min(n, now);
+  jintArray out = env->NewIntArray(static_cast<jsize>(n));
+  if (out == nullptr) return nullptr;  // OutOfMemoryError pending
+  env->SetIntArrayRegion(out, 0, static_cast<jsize>(n), reinterpret_cast<const jint*>(ids.data()));
+  return out;
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_velkora_standin_Standin_log(JNIEnv* env, jclass) {

@@ -32,6 +32,12 @@ public final class Standin {
 
     public static native int callCount(String function);
 
+    /**
+     * The note IDs of the ID table {@code handle} in ascending (unsigned) order, read without
+     * a recorded call; null when the handle is not an open ID table.
+     */
+    public static native int[] idTable(long handle);
+
     /** Captured log lines, oldest first. */
     public static native String[] log();
 
