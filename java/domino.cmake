@@ -62,3 +62,10 @@ set_tests_properties(junit_jni_check_canary PROPERTIES
 # The demo program.
 file(GLOB_RECURSE DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.java)
 add_jar(velkora_demo SOURCES ${DEMO_SOURCES} OUTPUT_NAME velkora-demo INCLUDE_JARS velkora_domino)
+
+# ---- Change notification ---------------------------------------------------------------
+# The stand-in loads the built watcher at start-up from a notes.ini that the tests write;
+# once loaded it stays for the life of the process, hence a JVM of its own.
+velkora_add_junit(NAME junit_watcher CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --scan-class-path ${DOMINO_TEST_JAR} --include-tag watcher
+  JVM_ARGS -Dvelkora.nsfwatch=$<TARGET_FILE:nsfwatch>)

@@ -182,4 +182,10 @@ JNIEXPORT jboolean JNICALL Java_com_velkora_standin_Standin_threadRegistered(JNI
   return StandinThreadRegistered() ? JNI_TRUE : JNI_FALSE;
 }
 
+// Add-in task.
+JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_setShouldTerminate(JNIEnv*, jclass,
+                                                                          jboolean on) {
+  StandinSetShouldTerminate(on ? TRUE : FALSE);
+}
+
 }  // extern "C"

@@ -52,6 +52,9 @@ public final class Standin {
     /** Whether the calling thread may call the API now. */
     public static native boolean threadRegistered();
 
+    /** What the add-in termination tests answer from now on (not reset by {@link #reset()}). */
+    public static native void setShouldTerminate(boolean on);
+
     /** The function name of a recorded line. */
     public static String name(String callLine) {
         int space = callLine.indexOf(' ');
