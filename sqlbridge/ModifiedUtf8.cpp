@@ -63,6 +63,16 @@ inline size_t asciiPrefix(const char* s, size_t n) {
     return i;
 }
 
+// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte, int
+// offset, int count) makes the string faster than NewStringUTF, whose per-byte decoding
+// grows with the length (thread CPU time, JDK 17: 235 against 270 ns at 400 bytes; at 64
+// and 128 bytes NewStringUTF wins, 100 and 119 against 200 ns). With hibyte 0 that
+// constructor stores the bytes as a Latin-1 string, as NewStringUTF does for ASCII.
+constexpr jsize kByteArrayRoute = 320;
+// Set once by initlib (through init), read afterwards.
+jclass stringClass = nullptr;
+jmethodID stringAscii = nullptr;
+
 }  // namespace
 
 char* encode(JNIEnv* env, jstring str, size_t* bytes) {
@@ -96,32 +106,54 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes) {
 
 jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     const size_t ascii = asciiPrefix(s, n);
-    if (ascii < n && s[ascii] != '\0') {
-        // Other bytes decode as the VM decodes them, malformed ones included.
-        if (terminated) return env->NewStringUTF(s);
-        std::unique_ptr<char[]> copy(new (std::nothrow) char[n + 1]);
-        if (!copy) {
-            env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "modified UTF-8 text");
-            return nullptr;
+    if (ascii == n || s[ascii] == '\0') {
+        // All ASCII up to the end or up to a NUL, where NewStringUTF would stop too.
+        const auto len = static_cast<jsize>(ascii);
+        if (stringClass != nullptr && len >= kByteArrayRoute) {
+            jbyteArray bytes = env->NewByteArray(len);
+            if (bytes == nullptr) return nullptr;
+            env->SetByteArrayRegion(bytes, 0, len, reinterpret_cast<const jbyte*>(s));
+            auto str = static_cast<jstring>(env->NewObject(stringClass, stringAscii, bytes, 0, 0, len));
+            env->DeleteLocalRef(bytes);
+            return str;
         }
-        std::memcpy(copy.get(), s, n);
-        copy[n] = '\0';
-        return env->NewStringUTF(copy.get());
+        if (ascii < n) return env->NewStringUTF(s);
     }
-    // Text up to the end or up to a NUL, all ASCII: the VM stores it as Latin-1 either way.
-    jchar stackBuf[kChunk];
-    std::unique_ptr<jchar[]> heapBuf;
-    jchar* wide = stackBuf;
-    if (ascii > static_cast<size_t>(kChunk)) {
-        heapBuf.reset(new (std::nothrow) jchar[ascii]);
+    // Other bytes decode as the VM decodes them, malformed ones included.
+    if (terminated) return env->NewStringUTF(s);
+    char stackBuf[512];
+    std::unique_ptr<char[]> heapBuf;
+    char* copy = stackBuf;
+    if (n >= sizeof stackBuf) {
+        heapBuf.reset(new (std::nothrow) char[n + 1]);
         if (!heapBuf) {
             env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "modified UTF-8 text");
             return nullptr;
         }
-        wide = heapBuf.get();
+        copy = heapBuf.get();
     }
-    for (size_t i = 0; i < ascii; ++i) wide[i] = static_cast<unsigned char>(s[i]);
-    return env->NewString(wide, static_cast<jsize>(ascii));
+    std::memcpy(copy, s, n);
+    copy[n] = '\0';
+    return env->NewStringUTF(copy);
+}
+
+bool init(JNIEnv* env) {
+    if (stringClass != nullptr) return true;
+    // Optional: without it every string is made by NewStringUTF.
+    jclass local = env->FindClass("java/lang/String");
+    if (local == nullptr) {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID ctor = env->GetMethodID(local, "<init>", "([BIII)V");
+    if (ctor == nullptr) {
+        env->ExceptionClear();
+    } else {
+        stringAscii = ctor;
+        stringClass = static_cast<jclass>(env->NewGlobalRef(local));
+    }
+    env->DeleteLocalRef(local);
+    return stringClass != nullptr;
 }
 
 }  // namespace sqlbridge::mutf8

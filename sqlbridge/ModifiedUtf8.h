@@ -19,4 +19,6 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes);
 // OutOfMemoryError pending on failure. `terminated`: s[n] is a NUL the call may rely on.
 jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated);
 
+bool init(JNIEnv* env);
+
 }  // namespace sqlbridge::mutf8

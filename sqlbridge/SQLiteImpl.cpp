@@ -44,6 +44,7 @@ JNIEXPORT jboolean JNICALL Java_com_velkora_sqlite_SQLiteImpl_initlib(JNIEnv* en
     JavaVM* vm = nullptr;
     env->GetJavaVM(&vm);
     SQLite::init(vm, env, runtime);
+    mutf8::init(env);
     return JNIUtils::init(vm, env, runtime) ? JNI_TRUE : JNI_FALSE;
 }
 

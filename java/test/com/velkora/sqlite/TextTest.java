@@ -76,6 +76,7 @@ class TextTest {
             // A NUL byte inside SQLite text ends the string, as it does for NewStringUTF.
             assertEquals("a", db.value("SELECT CAST(x'61006263' AS TEXT)"));
             assertEquals("", db.value("SELECT CAST(x'00C3A9' AS TEXT)"));
+            assertEquals("a".repeat(400), db.value("SELECT CAST(x'" + "61".repeat(400) + "0062' AS TEXT)"));
         }
     }
 }
