@@ -3,14 +3,15 @@
 //
 //   json_bench [rows] [rounds]
 //
-// Prints rows per second for each query (best of the rounds) and the ratios.
+// Prints rows per second of thread CPU time for each query (best of the rounds, the
+// queries interleaved) and the ratios.
 
 #include "Functions.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -56,22 +57,29 @@ std::string makeDoc(std::mt19937& rng, int id) {
 
 std::string only;
 
+// CPU time of this thread: on a shared machine wall time measures the neighbours too.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double bestRowsPerSecond(sqlite3* db, const std::string& sql, int rounds, long long rows) {
     if (!only.empty() && sql.find(only) == std::string::npos) return 1;
     sqlite3_stmt* s = nullptr;
     check(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), db, sql.c_str());
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         check(sqlite3_step(s), db, sql.c_str());
         const long long counted = sqlite3_column_int64(s, 0);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = threadSeconds();
         check(sqlite3_reset(s), db, sql.c_str());
         if (counted != rows) {
             std::fprintf(stderr, "%s: %lld of %lld rows answered a value\n", sql.c_str(), counted, rows);
             std::exit(1);
         }
-        best = std::max(best, rows / std::chrono::duration<double>(t1 - t0).count());
+        best = std::max(best, rows / (t1 - t0));
     }
     sqlite3_finalize(s);
     return best;
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
     sqlite3_finalize(ins);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
 
-    std::printf("SQLite %s, %lld documents, %.0f bytes on average, best of %d rounds (queries interleaved)\n",
+    std::printf("SQLite %s, %lld documents, %.0f bytes on average, rows/s of thread CPU time, best of %d interleaved rounds\n",
                 sqlite3_libversion(), rows, static_cast<double>(bytes) / rows, rounds);
     struct Path { const char* name; const char* jsonval; const char* extract; } paths[] = {
         {"first key", "jsonval(doc,'id')", "json_extract(doc,'$.id')"},

@@ -239,7 +239,8 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
             // The compared bytes never hold a NUL (the scanner rejects it everywhere), so
             // memcmp answers what strncmp would.
             const auto inner = static_cast<uint64_t>(p + close - candStart - 1);
-            countdown = (inner == klen && std::memcmp(candStart + 1, key, klen) == 0) ? 0 : 1;
+            countdown = (inner == klen && candStart[1] == static_cast<unsigned char>(key[0]) &&
+                         std::memcmp(candStart + 1, key, klen) == 0) ? 0 : 1;
         }
         return false;
     };
@@ -256,6 +257,7 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
             ++i;
         }
         if (a == Action::StringOpen) {
+        stringOpen:
             if (depth == 1) candidateStart(i);
             ++i;
             for (;;) {
@@ -285,6 +287,11 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
             // p[i] is the closing quote.
             if (depth == 1 && candidateEnd(i, i + 1)) return;
             ++i;
+            // Most strings are followed by ":" or "," and then another string.
+            if (i + 1 < n && (p[i] == ':' || p[i] == ',') && p[i + 1] == '"') {
+                ++i;
+                goto stringOpen;
+            }
         } else if (a == Action::WordStart) {
             if (depth == 1) candidateStart(i);
             ++i;
