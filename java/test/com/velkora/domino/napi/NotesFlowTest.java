@@ -8,6 +8,7 @@ import static com.velkora.domino.napi.NotesFixtures.NOTE_FIELD_OID;
 import static com.velkora.domino.napi.NotesFixtures.NOTE_FIELD_PARENT;
 import static com.velkora.domino.napi.NotesFixtures.TYPE_OBJECT;
 import static com.velkora.domino.napi.NotesFixtures.headerField;
+import static com.velkora.domino.napi.NotesFixtures.nativeCopy;
 import static com.velkora.domino.napi.NotesFixtures.noteId;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
@@ -49,6 +50,7 @@ class NotesFlowTest {
     private static final short NOTE_CLASS_FORM = 0x0004;
     private static final int OID_SEQUENCE = 16;
     private static final int SIGNATURE_INVALID = 0x3E27;
+    private static final short TYPE_MIME_PART = 0x0019;
 
     @TempDir
     Path dir;
@@ -198,7 +200,21 @@ class NotesFlowTest {
         try (Note note = Note.create(db); TIMEDATE time = new TIMEDATE(7, 9)) {
             assertTrue(DominoAPIImpl.NSFNoteCipherDecrypt(note.handle, 0, 0, time.getData()));
             assertEquals(7, time.getInnards(0));
+        }
+    }
+
+    /** A MIME part item makes the note a MIME note. */
+    @Test
+    void hasMime() {
+        try (Note note = Note.create(db)) {
             assertFalse(DominoAPIImpl.NSFNoteHasMIME(note.handle));
+            long part = nativeCopy(new byte[] {'x'});
+            try {
+                DominoAPIImpl.NSFItemAppend(note.handle, (short) 0, "Body", TYPE_MIME_PART, part, 1);
+            } finally {
+                C.free(part);
+            }
+            assertTrue(DominoAPIImpl.NSFNoteHasMIME(note.handle));
         }
     }
 
