@@ -105,6 +105,7 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes) {
 }
 
 jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
+    if (n == 0) return env->NewStringUTF("");  // s may be null then
     const size_t ascii = asciiPrefix(s, n);
     if (ascii == n || s[ascii] == '\0') {
         // All ASCII up to the end or up to a NUL, where NewStringUTF would stop too.
