@@ -102,6 +102,23 @@ class ItemsFlowTest {
         }
     }
 
+    /**
+     * A text with a NUL inside: GetText stops at it, ConvertToText turns it into a line feed
+     * like a list separator.
+     */
+    @Test
+    void anEmbeddedNul() {
+        byte[] text = {'a', 'b', 0, 'c', 'd'};
+        long memory = nativeCopy(text);
+        try (Note note = Note.open(db, noteId)) {
+            DominoAPIImpl.NSFItemAppend(note.handle, (short) 0, "Split", TYPE_TEXT, memory, text.length);
+            assertEquals("ab", DominoAPIImpl.NSFItemGetText(note.handle, "Split", (short) 100));
+            assertEquals("ab\ncd", DominoAPIImpl.NSFItemConvertToText(note.handle, "Split", (short) 100, (byte) ','));
+        } finally {
+            C.free(memory);
+        }
+    }
+
     /** A buffer shorter than the text holds length - 1 bytes and the terminator. */
     @Test
     void shortBuffersCutTheText() {
