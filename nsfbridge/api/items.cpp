@@ -124,7 +124,7 @@ ITEM_NATIVE(void, NSFItemQueryEx)(JNIEnv* env, jclass, jlong hNote, jobject item
 // A test, not a lookup: any failure is simply "not present", and no exception is built.
 ITEM_NATIVE(jboolean, NSFItemIsPresent)(JNIEnv* env, jclass, jlong hNote, jstring itemName) {
   LmbcsArg name(env, itemName);
-  if (!name.ok()) return JNI_FALSE;
+  if (!name.ok()) return JNI_FALSE;  // out of memory, pending
   return NSFItemInfo(toHandle(hNote), name.get(), lengthOf(name), nullptr, nullptr, nullptr,
                      nullptr) == NOERROR ? JNI_TRUE : JNI_FALSE;
 }
