@@ -3,6 +3,8 @@ package com.velkora.bench;
 import static com.velkora.sqlite.SQLiteImpl.*;
 
 import com.velkora.sqlite.SQLiteImpl;
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.sql.Connection;
@@ -17,7 +19,7 @@ import java.util.Random;
  * Row reads and inserts through SQLiteImpl against the same loops through sqlite-jdbc, in
  * one JVM: 200,000 rows of an integer and a 400-character text. Each phase runs several
  * rounds, alternating the two sides, with an untimed System.gc() between phases; the best
- * round of each counts.
+ * round of each counts, by thread CPU time and by wall clock.
  *
  *   java -Djava.library.path=... -Dorg.sqlite.lib.path=... -Dorg.sqlite.lib.name=...
  *        -cp velkora-sqlite.jar:sqlite-jdbc.jar:velkora-sqlite-bench.jar com.velkora.bench.RowBench [rows] [rounds]
@@ -45,19 +47,28 @@ public final class RowBench {
             long db = open(file.toString());
             double[] readOurs = new double[rounds], readJdbc = new double[rounds];
             double[] insOurs = new double[rounds], insJdbc = new double[rounds];
+            double[] wall = new double[4];
             for (int r = 0; r < rounds; r++) {
                 readOurs[r] = timed(() -> readOurs(db));
+                wall[0] = Math.max(wall[0], lastWall);
                 readJdbc[r] = timed(() -> readJdbc(jdbc));
+                wall[1] = Math.max(wall[1], lastWall);
             }
             for (int r = 0; r < rounds; r++) {
                 insOurs[r] = timed(RowBench::insertOurs);
+                wall[2] = Math.max(wall[2], lastWall);
                 insJdbc[r] = timed(RowBench::insertJdbc);
+                wall[3] = Math.max(wall[3], lastWall);
             }
             SQLiteImpl.close(db);
             System.out.printf("SQLite %s (ours) / sqlite-jdbc driver %s, %d rows, best of %d rounds%n", libversion(),
                     jdbc.getMetaData().getDriverVersion(), rows, rounds);
+            System.out.println("thread CPU time:");
             report("row read (int + 400-char text)", best(readOurs), best(readJdbc));
             report("insert (int + 400-char text)", best(insOurs), best(insJdbc));
+            System.out.println("wall clock:");
+            report("row read (int + 400-char text)", wall[0], wall[1]);
+            report("insert (int + 400-char text)", wall[2], wall[3]);
         }
         Files.deleteIfExists(file);
         Files.deleteIfExists(dir);
@@ -69,12 +80,22 @@ public final class RowBench {
 
     static long sink;
 
-    /** Rows per second of one phase run; the gc before it is not timed. */
+    static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
+    static double lastWall;
+
+    /**
+     * Rows per second of one phase run, by this thread's CPU time (the shared machine's other
+     * load does not count); the wall-clock figure is kept in lastWall. The gc before the run
+     * is not timed.
+     */
     static double timed(Phase p) throws Exception {
         System.gc();
-        long t0 = System.nanoTime();
+        long w0 = System.nanoTime();
+        long t0 = THREADS.getCurrentThreadCpuTime();
         sink += p.run();
-        long t1 = System.nanoTime();
+        long t1 = THREADS.getCurrentThreadCpuTime();
+        long w1 = System.nanoTime();
+        lastWall = rows / ((w1 - w0) / 1e9);
         return rows / ((t1 - t0) / 1e9);
     }
 
