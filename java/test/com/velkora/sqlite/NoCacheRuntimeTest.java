@@ -33,5 +33,18 @@ class NoCacheRuntimeTest {
         } finally {
             close(db);
         }
+
+        // After a shutdown, initlib configures and initialises SQLite again, log included.
+        shutdownlib();
+        assertTrue(initlib(RUNTIME_NO_CACHE));
+        lines.clear();
+        long again = open(":memory:");
+        try {
+            assertThrows(SQLiteException.class, () -> prepare(again, "SELECT * FROM after_restart"));
+            assertEquals(1, lines.size(), lines::toString);
+            assertTrue(lines.get(0).startsWith("no such table: after_restart"), lines.get(0));
+        } finally {
+            close(again);
+        }
     }
 }
