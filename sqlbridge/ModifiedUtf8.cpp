@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sqlbridge::mutf8 {
 
 namespace {
@@ -28,6 +32,22 @@ inline bool narrowAscii4(const jchar* in, char* out) {
     const auto four = static_cast<uint32_t>(x);
     std::memcpy(out, &four, 4);
     return true;
+}
+
+// Eight units, all in 1..127, narrowed to eight bytes; false when any is not.
+inline bool narrowAscii8(const jchar* in, char* out) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const __m128i bad = _mm_or_si128(_mm_cmpeq_epi16(x, zero), _mm_xor_si128(_mm_cmpeq_epi16(high, zero),
+                                                                               _mm_set1_epi32(-1)));
+    if (_mm_movemask_epi8(bad) != 0) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(x, x));
+    return true;
+#else
+    return narrowAscii4(in, out) && narrowAscii4(in + 4, out + 4);
+#endif
 }
 
 // Each unit on its own, as the VM does: U+0000 as C0 80, surrogates as 3 bytes each.
@@ -91,7 +111,10 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes) {
         env->GetStringRegion(str, off, k, buf);
         jsize j = 0;
         while (j < k) {
-            if (j + 4 <= k && narrowAscii4(buf + j, out + w)) {
+            if (j + 8 <= k && narrowAscii8(buf + j, out + w)) {
+                j += 8;
+                w += 8;
+            } else if (j + 4 <= k && narrowAscii4(buf + j, out + w)) {
                 j += 4;
                 w += 4;
             } else {
