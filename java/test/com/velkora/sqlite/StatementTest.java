@@ -80,6 +80,22 @@ class StatementTest {
         }
     }
 
+    /** Null references where a String is taken: SQLite's own reading of a null pointer. */
+    @Test
+    void nullArguments() {
+        long db = open(null);
+        assertNotEquals(0L, db, "a null name opens a temporary database");
+        try {
+            assertEquals("", filename(db));
+            SQLiteException e = assertThrows(SQLiteException.class, () -> prepare(db, null));
+            assertEquals(errmsg(db), e.getMessage(), "SQLite answers misuse; the message is the connection's");
+        } finally {
+            SQLiteImpl.close(db);
+        }
+        assertEquals("(NULL)", NescapeSqlString(null), "%q of a null pointer");
+        assertEquals("", jsonByKey(null, null));
+    }
+
     @Test
     void bindOutOfRangeAnswersTheCode() {
         try (Db db = new Db()) {
