@@ -136,8 +136,8 @@ STATUS multNoteInfo(DHANDLE hDB, WORD count, WORD options, DHANDLE hInBuf, DWORD
   DatabasePtr db = store::database(hDB);
   if (!db) return ERR_INVALID_HANDLE;
   std::string in;
-  if (!memoryRead(hInBuf, 0, static_cast<DWORD>(count * sizeof(Key)), in))
-    return hInBuf == NULLHANDLE ? ERR_INVALID_HANDLE : ERR_INVALID_ARGUMENT;
+  if (!memoryRead(hInBuf, 0, 0, in)) return ERR_INVALID_HANDLE;
+  if (!memoryRead(hInBuf, 0, static_cast<DWORD>(count * sizeof(Key)), in)) return ERR_INVALID_ARGUMENT;
   std::string out;
   {
     std::lock_guard<std::mutex> lock(store::mutex());
