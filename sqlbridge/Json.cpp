@@ -1,11 +1,13 @@
 // The JSON scanner: five action tables and the one-pass path step.
 //
 // The tables define what the scanner accepts; the step below follows them exactly but
-// does not return to a table dispatch for every byte: the content of strings is checked
-// eight bytes at a time for the few bytes that need a decision (quote, backslash, control
-// bytes, 127 and above), and bare words run in a loop of their own. Measured on 400-byte
-// documents (docs/sqlbridge.md): a plain dispatch per byte made the last key cost more
-// than json_extract; this form brings it close to the cost of a trivial SQL function.
+// does not return to a table dispatch for every byte: string content is checked 16 bytes
+// at a time (8 without SSE2) for the few bytes that need a decision (quote, backslash,
+// control bytes, 127 and above), bare words run 8 bytes at a time, separators are taken in
+// a loop of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md):
+// first key 1.35 times the cost of a trivial SQL function, last key 3.4 times, against
+// json_extract's 6.4 to 7.6 times. Precomputed 64-byte masks for all three states were
+// tried and cost 40% more instructions per document than this.
 
 #include "Json.h"
 
