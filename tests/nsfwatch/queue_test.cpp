@@ -185,37 +185,24 @@ TEST_F(QueueTest, InvalidHandlesAndThreadGuard) {
   EXPECT_EQ(MQClose(q, 0), NOERROR);
 }
 
-// Writers that together stay under the quota lose nothing; readers that wait get every
-// message exactly once.
+// Writers that together stay under the quota lose nothing; readers that wait without a
+// time-out get every message exactly once, then the quit message ends them.
 TEST_F(QueueTest, ManyWritersAndReaders) {
   constexpr int kWriters = 6, kReaders = 3, kEach = 300;
   std::string name = fresh(kWriters * kEach);
-  std::vector<std::thread> threads;
+  std::vector<std::thread> writers, readers;
   std::mutex seenMutex;
   std::multiset<std::string> seen;
   std::atomic<int> failures{0};
-  for (int w = 0; w < kWriters; ++w) {
-    threads.emplace_back([&, w] {
-      NotesInitThread();
-      MQHANDLE q = 0;
-      MQOpen(name.c_str(), 0, &q);
-      for (int i = 0; i < kEach; ++i) {
-        std::string m = std::to_string(w) + ":" + std::to_string(i);
-        if (MQPut(q, 0, m.data(), static_cast<WORD>(m.size()), 0) != NOERROR) ++failures;
-      }
-      MQClose(q, 0);
-      NotesTermThread();
-    });
-  }
   for (int r = 0; r < kReaders; ++r) {
-    threads.emplace_back([&] {
+    readers.emplace_back([&] {
       NotesInitThread();
       MQHANDLE q = 0;
       MQOpen(name.c_str(), 0, &q);
       for (;;) {
         STATUS s;
-        std::string m = get(q, &s, MQ_WAIT_FOR_MSG, 1000);
-        if (s == ERR_QUEUE_TIMEOUT) break;
+        std::string m = get(q, &s, MQ_WAIT_FOR_MSG, 0);
+        if (s == ERR_QUEUE_QUITTING) break;
         if (s != NOERROR) {
           ++failures;
           break;
@@ -227,7 +214,24 @@ TEST_F(QueueTest, ManyWritersAndReaders) {
       NotesTermThread();
     });
   }
-  for (auto& t : threads) t.join();
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      NotesInitThread();
+      MQHANDLE q = 0;
+      MQOpen(name.c_str(), 0, &q);
+      for (int i = 0; i < kEach; ++i) {
+        std::string m = std::to_string(w) + ":" + std::to_string(i);
+        if (MQPut(q, 0, m.data(), static_cast<WORD>(m.size()), 0) != NOERROR) ++failures;
+      }
+      MQClose(q, 0);
+      NotesTermThread();
+    });
+  }
+  for (auto& t : writers) t.join();
+  MQHANDLE q = open(name);
+  MQPutQuitMsg(q);
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(MQClose(q, 0), NOERROR);
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(seen.size(), static_cast<size_t>(kWriters * kEach));
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size())
