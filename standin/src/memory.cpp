@@ -1,5 +1,6 @@
 // Memory handles: OSMemAlloc and the OSMemory* set share one table, so a block from
-// either is reachable through both and counts once as "memory".
+// either is reachable through both and counts once as "memory". Open notes' item pools
+// are blocks too, reachable the same way but owned by their note ("itempool").
 #include "nsf_store.h"
 #include "standin.h"
 

@@ -110,7 +110,7 @@ store::Note* byUnid(Database& db, const UNIVERSALNOTEID& unid) {
 }
 
 // Entry of NSFDbGetMultNoteInfo for one note (null: none of that ID or UNID).
-std::string multEntry(const Database& db, const store::Note* n, WORD options) {
+std::string multEntry(const store::Note* n, WORD options) {
   std::string out;
   STATUS status = n == nullptr ? ERR_NOTE_NOT_FOUND : n->deleted ? ERR_NOTE_DELETED : NOERROR;
   store::Note empty;
@@ -125,7 +125,6 @@ std::string multEntry(const Database& db, const store::Note* n, WORD options) {
     WORD cls[2] = {n->noteClass, 0};
     out.append(reinterpret_cast<const char*>(cls), sizeof cls);
   }
-  (void)db;
   return out;
 }
 
@@ -149,7 +148,7 @@ STATUS multNoteInfo(DHANDLE hDB, WORD count, WORD options, DHANDLE hInBuf, DWORD
         n = store::findNote(*db, key);
       else
         n = byUnid(*db, key);
-      out += multEntry(*db, n, options);
+      out += multEntry(n, options);
     }
   }
   DHANDLE h = memoryCopy(out.data(), out.size());

@@ -83,7 +83,7 @@ void describe(const store::OpenItem& item, BLOCKID* retbhItem, WORD* retDataType
               BLOCKID* retbhValue, DWORD* retValueLength) {
   if (retbhItem != nullptr) *retbhItem = BLOCKID{item.pool, 0};
   if (retDataType != nullptr) *retDataType = item.item.type;
-  if (retbhValue != nullptr) *retbhValue = BLOCKID{item.pool, item.valueOffset};
+  if (retbhValue != nullptr) *retbhValue = BLOCKID{item.pool, store::kValueOffset};
   if (retValueLength != nullptr) *retValueLength = static_cast<DWORD>(item.item.data.size() + 2);
 }
 
@@ -389,7 +389,7 @@ STATUS NSFItemDeleteByBLOCKID(DHANDLE hNote, BLOCKID bhItem) {
 }
 
 // Calls the routine once per item, in note order, with the name inside the item's pool
-// (not zero-terminated) and its value there (type word first, the length counting it).
+// (followed by '|', not by a NUL) and its value there (type word first, the length counting it).
 // The items are those present at the start; removed ones stay readable until the note
 // is closed.
 STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) {
@@ -412,8 +412,10 @@ STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) 
     for (const auto& item : n->items) {
       auto* base = static_cast<char*>(const_cast<void*>(standin::poolAddress(item.pool)));
       if (base == nullptr) continue;
-      visits.push_back({item.item.flags, base + 8, static_cast<WORD>(item.item.name.size()),
-                        base + item.valueOffset, static_cast<DWORD>(item.item.data.size() + 2)});
+      DWORD valueLength = static_cast<DWORD>(item.item.data.size() + 2);
+      visits.push_back({item.item.flags, base + store::kValueOffset + valueLength,
+                        static_cast<WORD>(item.item.name.size()), base + store::kValueOffset,
+                        valueLength});
     }
   }
   for (const Visit& v : visits)
@@ -432,13 +434,11 @@ STATUS NSFMimePartGetPart(BLOCKID bhItem, DHANDLE* rethPart) {
   if (!standin::isPool(bhItem.pool)) return ERR_INVALID_HANDLE;
   std::string head;
   if (!standin::memoryRead(bhItem.pool, 0, 8, head)) return ERR_INVALID_HANDLE;
-  WORD nameLength;
   DWORD valueLength;
-  std::memcpy(&nameLength, head.data() + 2, 2);
   std::memcpy(&valueLength, head.data() + 4, 4);
-  DWORD valueOffset = 8 + ((nameLength + 1u) & ~1u);
   std::string value;
-  if (valueLength < 2 || !standin::memoryRead(bhItem.pool, valueOffset + 2, valueLength - 2, value))
+  if (valueLength < 2 ||
+      !standin::memoryRead(bhItem.pool, store::kValueOffset + 2, valueLength - 2, value))
     return ERR_INVALID_HANDLE;
   DHANDLE h = standin::memoryCopy(value.data(), value.size());
   if (h == NULLHANDLE) return ERR_INSUFFICIENT_MEMORY;

@@ -404,6 +404,7 @@ STATUS NSFNoteAttachFile(DHANDLE hNote, const char* itemName, WORD itemNameLengt
       .arg("encodingType", encodingType);
   if (STATUS s = call.begin()) return s;
   if (pathName == nullptr || *pathName == '\0') return ERR_INVALID_ARGUMENT;
+  if (itemName != nullptr && itemNameLength > 255) return ERR_INVALID_ARGUMENT;
   OpenNotePtr n = store::note(hNote);
   if (!n) return ERR_INVALID_HANDLE;
   std::ifstream file(pathName, std::ios::binary);

@@ -115,22 +115,21 @@ bool sameName(const std::string& a, const char* b, size_t n) {
 
 bool addItem(OpenNote& note, Item item, size_t position) {
   size_t nameLength = item.name.size();
-  size_t valueOffset = 8 + ((nameLength + 1) & ~size_t{1});
   size_t valueLength = item.data.size() + sizeof(WORD);
-  std::string block(valueOffset + valueLength, '\0');
   WORD header[2] = {item.flags, static_cast<WORD>(nameLength)};
   DWORD length = static_cast<DWORD>(valueLength);
-  std::memcpy(&block[0], header, sizeof header);
-  std::memcpy(&block[4], &length, sizeof length);
-  std::memcpy(&block[8], item.name.data(), nameLength);
-  std::memcpy(&block[valueOffset], &item.type, sizeof(WORD));
-  std::memcpy(&block[valueOffset + 2], item.data.data(), item.data.size());
+  std::string block(reinterpret_cast<const char*>(header), sizeof header);
+  block.append(reinterpret_cast<const char*>(&length), sizeof length);
+  block.append(reinterpret_cast<const char*>(&item.type), sizeof item.type);
+  block += item.data;
+  block += item.name;
+  block += "|";
+  block += '\0';
   DHANDLE pool = poolNew(block.data(), block.size());
   if (pool == NULLHANDLE) return false;
   OpenItem open;
   open.item = std::move(item);
   open.pool = pool;
-  open.valueOffset = static_cast<WORD>(valueOffset);
   note.items.insert(note.items.begin() + static_cast<long>(std::min(position, note.items.size())),
                     std::move(open));
   return true;

@@ -110,13 +110,15 @@ struct Database {
 using DatabasePtr = std::shared_ptr<Database>;
 
 // An item of an open note, with its pool: offset 0 WORD flags, WORD name length, DWORD
-// value length (with the type word); offset 8 the name; the value (type word first) at
-// `valueOffset`, 8 + name length rounded up to even. Item BLOCKID {pool, 0}; value
-// BLOCKID {pool, valueOffset}.
+// value length (with the type word); at kValueOffset the value, type word first; right
+// after it the name, followed by '|' and a NUL, so a reader that looks for a terminator
+// instead of using the length gets a wrong name. Item BLOCKID {pool, 0}; value BLOCKID
+// {pool, kValueOffset}.
+constexpr WORD kValueOffset = 8;
+
 struct OpenItem {
   Item item;
   DHANDLE pool = NULLHANDLE;
-  WORD valueOffset = 0;
   BYTE seq = 1;
 };
 
@@ -133,11 +135,12 @@ using OpenNotePtr = std::shared_ptr<OpenNote>;
 // Handles. Each answers null for an unknown handle.
 DatabasePtr database(DHANDLE hDB);
 OpenNotePtr note(DHANDLE hNote);
-// Without the store mutex: a new handle to db (counted as "database"), and its release
-// (answers the database, null for an unknown handle).
-DHANDLE openDatabase(const DatabasePtr& db);  // under the store mutex
+// A new handle to db, counted as "database" (call under the store mutex), and its
+// release (takes the mutex itself; answers the database, null for an unknown handle).
+DHANDLE openDatabase(const DatabasePtr& db);
 DatabasePtr closeDatabase(DHANDLE hDB);
-// A new note handle ("note"); closing frees the note's item pools. No store mutex held.
+// A new note handle, counted as "note", and its release, which frees the note's item
+// pools. Both without the store mutex held.
 DHANDLE openNote(OpenNotePtr note);
 OpenNotePtr closeNote(DHANDLE hNote);
 

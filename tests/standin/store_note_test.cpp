@@ -175,6 +175,7 @@ TEST_F(ItemTest, TextBuffersAreNeverOverrun) {
 
 struct Scanned {
   std::vector<std::string> names;
+  std::string following;  // the byte after each name in memory
   std::vector<WORD> types;
   STATUS stopAt = 0;  // answer 413 at this many items (0: never)
 };
@@ -183,6 +184,7 @@ STATUS scanItem(WORD, WORD, char* name, WORD nameLength, void* value, DWORD valu
                 void* context) {
   auto* s = static_cast<Scanned*>(context);
   s->names.emplace_back(name, nameLength);
+  s->following += name[nameLength];
   WORD type;
   std::memcpy(&type, value, 2);
   s->types.push_back(valueLength >= 2 ? type : 0xFFFF);
@@ -223,8 +225,9 @@ TEST_F(ItemTest, WalksScansAndDeletions) {
 
   Scanned scanned;
   ASSERT_EQ(NSFItemScan(note, scanItem, &scanned), NOERROR);
-  EXPECT_EQ(scanned.names, (std::vector<std::string>{"Dup", "Odd", "DUP"}))
-      << "exact lengths, whatever follows the name in memory";
+  EXPECT_EQ(scanned.names, (std::vector<std::string>{"Dup", "Odd", "DUP"}));
+  EXPECT_EQ(scanned.following, "|||") << "names are not terminated: readers must use the length";
+  EXPECT_EQ(scanned.types, (std::vector<WORD>{TYPE_TEXT, TYPE_TEXT, TYPE_TEXT}));
   Scanned stopped;
   stopped.stopAt = 2;
   EXPECT_EQ(NSFItemScan(note, scanItem, &stopped), 413);
