@@ -10,6 +10,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.Timeout;
 import org.junit.jupiter.api.io.TempDir;
 
 class StatementTest {
@@ -187,6 +188,7 @@ class StatementTest {
     }
 
     @Test
+    @Timeout(60)
     void interruptFromSecondThreadStopsLongQuery() throws Exception {
         try (Db db = new Db()) {
             long s = prepare(db.handle,
