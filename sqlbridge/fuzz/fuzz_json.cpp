@@ -18,7 +18,7 @@
 
 namespace {
 
-struct StepSpec {
+struct PathStep {
     std::unique_ptr<char[]> key;  // null: element mode
     uint64_t keylen = 0;
 };
@@ -35,27 +35,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     size_t at = 0;
     const int steps = 1 + data[at++] % 3;
-    std::vector<StepSpec> path;
+    std::vector<PathStep> path;
     for (int s = 0; s < steps && at < size; ++s) {
         const uint8_t b = data[at++];
-        StepSpec spec;
+        PathStep step;
         if (b & 0x80) {
-            spec.keylen = static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b << 1) >> 1)));
+            step.keylen = static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b << 1) >> 1)));
         } else {
             const size_t len = std::min<size_t>(b % 8, size - at);
-            spec.key.reset(new char[len]);  // non-null even when empty: an empty key is a key
-            std::memcpy(spec.key.get(), data + at, len);
-            spec.keylen = len;
+            step.key.reset(new char[len]);  // non-null even when empty: an empty key is a key
+            std::memcpy(step.key.get(), data + at, len);
+            step.keylen = len;
             at += len;
         }
-        path.push_back(std::move(spec));
+        path.push_back(std::move(step));
     }
     const size_t n = size - at;
     std::unique_ptr<char[]> text(new char[n]);
     std::memcpy(text.get(), data + at, n);
 
     sqlbridge::JsonParser fast(text.get(), n), plain(text.get(), n);
-    for (const StepSpec& step : path) {
+    for (const PathStep& step : path) {
         fast._extract(step.key.get(), step.keylen);
         sqlbridge::reference::extract(plain, step.key.get(), step.keylen);
         same(fast, plain);
