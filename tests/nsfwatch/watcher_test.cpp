@@ -237,14 +237,14 @@ TEST_F(WatcherTest, HandlerFindsTheDatabaseOfEachEvent) {
   setUpWatcher();
   DHANDLE db = database("target.nsf"), other = database("other.nsf");
   DHANDLE note = NULLHANDLE;
-  STATUS noteStatus = NSFNoteCreate(db, &note);
+  ASSERT_EQ(NSFNoteCreate(db, &note), NOERROR);
   DBID id{};
   NOTEID noteId = 0x20;
   struct Case {
     WORD event;
     std::function<STATUS()> call;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {8, [&] { return callHandler(8, NOERROR, db, noteId, DWORD{0}); }},
       {24, [&] { return callHandler(24, NOERROR, db, "info"); }},
       {43, [&] { return callHandler(43, NOERROR, db, other, DWORD{0}, WORD{0}); }},
@@ -253,21 +253,16 @@ TEST_F(WatcherTest, HandlerFindsTheDatabaseOfEachEvent) {
                                      static_cast<NOTEID*>(nullptr), static_cast<WORD*>(nullptr)); }},
       {209, [&] { return callHandler(209, NOERROR, other, db); }},
       {229, [&] { return callHandler(229, NOERROR, db, DWORD{1}, DWORD{1}); }},
+      {47, [&] { return callHandler(47, NOERROR, note, DWORD{0}); }},
+      {102, [&] { return callHandler(102, NOERROR, note, WORD{0}); }},
   };
-  if (noteStatus == NOERROR) {
-    cases.push_back({47, [&] { return callHandler(47, NOERROR, note, DWORD{0}); }});
-    cases.push_back({102, [&] { return callHandler(102, NOERROR, note, WORD{0}); }});
-  } else {
-    ADD_FAILURE() << "no notes in the stand-in yet (NSFNoteCreate answered " << noteStatus
-                  << "): events 47 and 102 untested";
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
     EXPECT_EQ(c.call(), ERR_EM_CONTINUE);
     EXPECT_EQ(messages(), std::vector<std::string>{pathOf(db)});
   }
   EXPECT_EQ(capturedLog(), "");
-  if (note != NULLHANDLE) NSFNoteClose(note);
+  EXPECT_EQ(NSFNoteClose(note), NOERROR);
 }
 
 TEST_F(WatcherTest, NothingIsPublishedWithoutASuccessfulOperationOnADatabase) {
@@ -426,6 +421,50 @@ TEST_F(WatcherTest, OperationsAnnounceTheirDatabase) {
   EXPECT_EQ(NSFDbSetOptions(db, 0, 0), ERR_INVALID_ARGUMENT);
   EXPECT_EQ(messages(), std::vector<std::string>{}) << "a failed operation announces nothing";
   EXPECT_EQ(capturedLog(), "");
+}
+
+TEST_F(WatcherTest, NoteAndCopyOperationsAnnounceTheirDatabase) {
+  setUpWatcher();
+  DHANDLE db = database("notes.nsf"), other = database("notes-other.nsf");
+  const std::string path = pathOf(db), otherPath = pathOf(other);
+  DHANDLE note = NULLHANDLE, otherNote = NULLHANDLE;
+  ASSERT_EQ(NSFNoteCreate(db, &note), NOERROR);
+  ASSERT_EQ(NSFNoteCreate(other, &otherNote), NOERROR);
+  ASSERT_EQ(NSFNoteUpdate(otherNote, 0), NOERROR);
+  EXPECT_EQ(messages(), std::vector<std::string>{otherPath});
+  NOTEID otherId = 0, id = 0;
+  NSFNoteGetInfo(otherNote, NOTE_FIELD_ID, &otherId);
+  DHANDLE acl = NULLHANDLE;
+  ASSERT_EQ(NSFDbReadACL(other, &acl), NOERROR);
+  struct Case {
+    const char* name;
+    std::function<STATUS()> op;
+  };
+  const Case cases[] = {
+      {"NSFNoteUpdate", [&] { return NSFNoteUpdate(note, 0); }},
+      {"NSFNoteUpdateExtended", [&] { return NSFNoteUpdateExtended(note, 0); }},
+      {"NSFDbCopyNote into it", [&] {
+         return NSFDbCopyNote(other, nullptr, nullptr, otherId, db, nullptr, nullptr, nullptr,
+                              nullptr);
+       }},
+      {"NSFDbStoreACL", [&] { return NSFDbStoreACL(db, acl, 0, 0); }},
+      {"NSFNoteDeleteExtended", [&] {
+         NSFNoteGetInfo(note, NOTE_FIELD_ID, &id);
+         return NSFNoteDeleteExtended(db, id, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.op(), NOERROR);
+    EXPECT_EQ(messages(), std::vector<std::string>{path});
+  }
+  StandinFail("NSFNoteUpdate", 1, ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(NSFNoteUpdate(otherNote, 0), ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(messages(), std::vector<std::string>{}) << "a failed update announces nothing";
+  EXPECT_EQ(capturedLog(), "");
+  EXPECT_EQ(OSMemFree(acl), NOERROR);
+  EXPECT_EQ(NSFNoteClose(note), NOERROR);
+  EXPECT_EQ(NSFNoteClose(otherNote), NOERROR);
 }
 
 TEST_F(WatcherTest, LoadedFromTheSettingsAtStartUp) {
