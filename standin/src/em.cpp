@@ -62,6 +62,8 @@ void extensionEvent(WORD eid, STATUS status, ...) {
   }
 }
 
+bool unannounced(STATUS begun) { return begun != NOERROR && threadGuard() != NOERROR; }
+
 }  // namespace standin
 
 using standin::registry;

@@ -174,11 +174,6 @@ std::vector<std::string> nameVariants(const std::string& name) {
   return out;
 }
 
-STATUS announce(STATUS begun) {
-  // A refused call announces itself too, unless the thread may not use the API at all.
-  return begun != NOERROR && threadGuard() != NOERROR ? begun : NOERROR;
-}
-
 }  // namespace
 
 bool aclRelease(DHANDLE h) { return acls().take(h).has_value(); }
@@ -420,7 +415,7 @@ STATUS NSFDbSetOptions(DHANDLE hDB, DWORD options, DWORD mask) {
   Call call("NSFDbSetOptions");
   call.handle("hDB", hDB).arg("options", options).arg("mask", mask);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = setOptions(hDB, options, mask);
   standin::extensionEvent(EM_NSFDBSETOPTIONS, s, hDB, options, mask);
   return s;
@@ -478,7 +473,7 @@ STATUS NSFDbInfoSet(DHANDLE hDB, const char* info) {
   Call call("NSFDbInfoSet");
   call.handle("hDB", hDB).text("info", info, info ? strnlen(info, NSF_INFO_SIZE) : 0);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = infoSet(hDB, info);
   standin::extensionEvent(EM_NSFDBINFOSET, s, hDB, info);
   return s;
@@ -690,7 +685,7 @@ STATUS NSFDbStoreACL(DHANDLE hDB, DHANDLE hACL, DWORD objectID, WORD method) {
   Call call("NSFDbStoreACL");
   call.handle("hDB", hDB).handle("hACL", hACL).arg("objectID", objectID).arg("method", method);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = storeAcl(hDB, hACL);
   standin::extensionEvent(EM_NSFDBSTOREACL, s, hDB, hACL, objectID, method);
   return s;
@@ -700,7 +695,7 @@ STATUS NSFDbCopyACL(DHANDLE hSrcDB, DHANDLE hDstDB) {
   Call call("NSFDbCopyACL");
   call.handle("hSrcDB", hSrcDB).handle("hDstDB", hDstDB);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = copyAcl(hSrcDB, hDstDB);
   standin::extensionEvent(EM_NSFDBCOPYACL, s, hSrcDB, hDstDB);
   return s;
@@ -766,7 +761,7 @@ STATUS NSFDbCopyNote(DHANDLE hSrcDB, DBID* srcDbID, DBID* srcReplicaID, NOTEID s
       .ptr("retDstNoteID", retDstNoteID)
       .ptr("retNoteClass", retNoteClass);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = copyNote(hSrcDB, srcNoteID, hDstDB, retDstNoteID, retNoteClass);
   standin::extensionEvent(EM_NSFDBCOPYNOTE, s, hSrcDB, srcDbID, srcReplicaID, srcNoteID, hDstDB,
                           dstDbID, dstReplicaID, retDstNoteID, retNoteClass);
@@ -912,7 +907,7 @@ STATUS NSFTransactionCommit(DHANDLE hDB, DWORD flags) {
   Call call("NSFTransactionCommit");
   call.handle("hDB", hDB).arg("flags", flags);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = commit(hDB);
   standin::extensionEvent(EM_NSFTRANSACTIONCOMMIT, s, hDB, flags);
   return s;

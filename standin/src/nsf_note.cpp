@@ -26,10 +26,6 @@ constexpr const char* kScriptItem = "$Script";
 constexpr const char* kScriptErrorMarker = "#error";
 constexpr size_t kExtractChunk = 16 * 1024;
 
-STATUS announce(STATUS begun) {
-  return begun != NOERROR && threadGuard() != NOERROR ? begun : NOERROR;
-}
-
 // Under the store mutex: an open copy of a stored note, items pooled.
 STATUS openCopy(const DatabasePtr& db, DHANDLE hDB, const store::Note& stored, OpenNotePtr& out) {
   auto n = std::make_shared<OpenNote>();
@@ -239,7 +235,7 @@ STATUS NSFNoteUpdate(DHANDLE hNote, WORD updateFlags) {
   Call call("NSFNoteUpdate");
   call.handle("hNote", hNote).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = standin::update(hNote);
   standin::extensionEvent(EM_NSFNOTEUPDATE, s, hNote, updateFlags);
   return s;
@@ -249,7 +245,7 @@ STATUS NSFNoteUpdateExtended(DHANDLE hNote, DWORD updateFlags) {
   Call call("NSFNoteUpdateExtended");
   call.handle("hNote", hNote).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = standin::update(hNote);
   standin::extensionEvent(EM_NSFNOTEUPDATEXTENDED, s, hNote, updateFlags);
   return s;
@@ -259,7 +255,7 @@ STATUS NSFNoteDeleteExtended(DHANDLE hDB, NOTEID noteID, DWORD updateFlags) {
   Call call("NSFNoteDeleteExtended");
   call.handle("hDB", hDB).arg("noteID", noteID).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
-  if (standin::announce(s)) return s;
+  if (standin::unannounced(s)) return s;
   if (s == NOERROR) s = standin::deleteNote(hDB, noteID);
   standin::extensionEvent(EM_NSFNOTEDELETE, s, hDB, noteID, updateFlags);
   return s;

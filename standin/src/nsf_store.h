@@ -44,6 +44,10 @@ DHANDLE idTableNew(const std::vector<NOTEID>& ids);
 // after flag, with the operation's status and its own arguments (each handle a DWORD,
 // each 16-bit value promoted to int, pointers as given). Call it with no lock held.
 void extensionEvent(WORD eid, STATUS status, ...);
+// Whether an operation that Call::begin answered `begun` ends without announcing itself:
+// a refused call (an injected fault) is announced like a failure, unless the thread may
+// not use the API at all.
+bool unannounced(STATUS begun);
 
 // ---------------------------------------------------------------------------------------
 // The clock: strictly increasing TIMEDATEs, one tick (a hundredth of a second) apart at
