@@ -70,6 +70,15 @@ inline size_t encodeUnit(jchar u, char* out) {
 // Length of the leading run of bytes in 1..127.
 inline size_t asciiPrefix(const char* s, size_t n) {
     size_t i = 0;
+#if defined(__SSE2__)
+    // Taken as signed, a byte from 128 up is negative; a NUL is equal to zero.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const int stops = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, zero), _mm_cmpeq_epi8(x, zero)));
+        if (stops != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
+    }
+#endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
     for (; i + 8 <= n; i += 8) {
@@ -83,12 +92,13 @@ inline size_t asciiPrefix(const char* s, size_t n) {
     return i;
 }
 
-// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte, int
-// offset, int count) makes the string faster than NewStringUTF, whose per-byte decoding
-// grows with the length (thread CPU time, JDK 17: 235 against 270 ns at 400 bytes; at 64
-// and 128 bytes NewStringUTF wins, 100 and 119 against 200 ns). With hibyte 0 that
-// constructor stores the bytes as a Latin-1 string, as NewStringUTF does for ASCII.
-constexpr jsize kByteArrayRoute = 320;
+// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte) makes
+// the string faster than NewStringUTF, whose per-byte decoding grows with the length.
+// Thread CPU time per columnText, JDK 17, this route against NewStringUTF: 64 bytes 171
+// against 95 ns, 128 bytes 170 against 114, 256 bytes 181 against 210, 400 bytes 191
+// against 257. With hibyte 0 that constructor stores the bytes as a Latin-1 string, as
+// NewStringUTF does for ASCII.
+constexpr jsize kByteArrayRoute = 200;
 // Set once by initlib (through init), read afterwards.
 jclass stringClass = nullptr;
 jmethodID stringAscii = nullptr;
@@ -137,9 +147,12 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
             jbyteArray bytes = env->NewByteArray(len);
             if (bytes == nullptr) return nullptr;
             env->SetByteArrayRegion(bytes, 0, len, reinterpret_cast<const jbyte*>(s));
-            auto str = static_cast<jstring>(env->NewObject(stringClass, stringAscii, bytes, 0, 0, len));
-            env->DeleteLocalRef(bytes);
-            return str;
+            // The array's local reference goes when the native returns; deleting it here
+            // cost more than it saves.
+            jvalue args[2];
+            args[0].l = bytes;
+            args[1].i = 0;  // hibyte
+            return static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
         }
         if (ascii < n) return env->NewStringUTF(s);
     }
@@ -169,7 +182,7 @@ bool init(JNIEnv* env) {
         env->ExceptionClear();
         return false;
     }
-    jmethodID ctor = env->GetMethodID(local, "<init>", "([BIII)V");
+    jmethodID ctor = env->GetMethodID(local, "<init>", "([BI)V");
     if (ctor == nullptr) {
         env->ExceptionClear();
     } else {
