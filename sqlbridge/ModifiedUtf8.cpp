@@ -17,9 +17,6 @@ namespace {
 
 // Units taken from the VM per GetStringRegion call: the buffer lives on the stack.
 constexpr jsize kChunk = 512;
-// Up to this many units the buffer is sized for the worst case (3 bytes a unit) instead
-// of asking the VM for the exact length, which costs a pass over the string.
-constexpr jsize kWorstCaseSizing = 16384;
 
 // Four UTF-16 units, all in 1..127, narrowed to four bytes; false when any is not.
 inline bool narrowAscii4(const jchar* in, char* out) {
@@ -107,12 +104,11 @@ jmethodID stringAscii = nullptr;
 
 char* encode(JNIEnv* env, jstring str, size_t* bytes) {
     const jsize units = env->GetStringLength(str);
-    size_t capacity = 3 * static_cast<size_t>(units);
-    if (units > kWorstCaseSizing) {
-        const jsize exact = env->GetStringUTFLength(str);
-        if (exact >= 0) capacity = static_cast<size_t>(exact);
-    }
-    auto* out = static_cast<char*>(sqlite3_malloc64(capacity + 1));
+    // Sized for ASCII, one byte a unit: small enough for the allocator's fast path (a
+    // worst-case buffer of 3 bytes a unit was not, and cost 50 ns per 400-character bind).
+    // The first unit that needs more grows it once, to the worst case of the rest.
+    size_t capacity = static_cast<size_t>(units) + 1;
+    auto* out = static_cast<char*>(sqlite3_malloc64(capacity));
     if (out == nullptr) return nullptr;
     jchar buf[kChunk];
     size_t w = 0;
@@ -128,7 +124,21 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes) {
                 j += 4;
                 w += 4;
             } else {
-                w += encodeUnit(buf[j++], out + w);
+                const jchar u = buf[j];
+                if (u < 0x01 || u > 0x7F) {
+                    const size_t need = w + 3 * static_cast<size_t>(units - off - j) + 1;
+                    if (need > capacity) {
+                        auto* grown = static_cast<char*>(sqlite3_realloc64(out, need));
+                        if (grown == nullptr) {
+                            sqlite3_free(out);
+                            return nullptr;
+                        }
+                        out = grown;
+                        capacity = need;
+                    }
+                }
+                w += encodeUnit(u, out + w);
+                ++j;
             }
         }
     }

@@ -25,7 +25,7 @@ class TextTest {
     static Stream<String> texts() {
         return Stream.of("", "a", "plain ASCII text", "a\u0000b", "\u0000", "é", "ÿ\u0080", "日本語",
                 "\uD83D\uDE00 outside the BMP", "lone high \uD800 and low \uDC00", "\uFFFF\u07FF\u0800",
-                "x".repeat(511) + "é", "y".repeat(513), "z".repeat(3), "abcd".repeat(300) + "\u0000",
+                "x".repeat(511) + "é", "x".repeat(512) + "日", "é" + "x".repeat(600), "y".repeat(513), "z".repeat(3), "abcd".repeat(300) + "\u0000",
                 "q".repeat(20_000), "é".repeat(17_000), "mixed \u0000 é 日 \uD83D\uDE00 ".repeat(100));
     }
 
