@@ -14,19 +14,11 @@
 #include "runtime/holders.h"
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
 namespace {
-
-// Only the low 32 bits of a Java handle name a Domino handle.
-inline DHANDLE toHandle(jlong handle) { return static_cast<DHANDLE>(handle); }
-
-// A native address from Java, passed on unchanged.
-template <typename T>
-inline T* at(jlong address) {
-  return reinterpret_cast<T*>(static_cast<intptr_t>(address));
-}
 
 // The note-information answer: a deletion stub (549 exactly, flag bits included in the
 // comparison) is an answer, not a failure, so it is false without an exception.
@@ -58,13 +50,6 @@ class ProducedHandle {
  private:
   DHANDLE handle_ = NULLHANDLE;
 };
-
-void throwOutOfMemory(JNIEnv* env, const char* message) {
-  jclass cls = env->FindClass("java/lang/OutOfMemoryError");
-  if (cls == nullptr) return;
-  env->ThrowNew(cls, message);
-  env->DeleteLocalRef(cls);
-}
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
@@ -207,7 +192,7 @@ DB_NATIVE(jint, NSFDbGetSpecialNoteID)(JNIEnv* env, jclass, jlong hDb, jshort in
 DB_NATIVE(jlong, NSFDbInfoGet)(JNIEnv* env, jclass, jlong hDb) {
   std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::calloc(1, NSF_INFO_SIZE)));
   if (!buffer) {
-    throwOutOfMemory(env, "no memory for a database information buffer");
+    throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for a database information buffer");
     return 0;
   }
   if (!checkStatus(env, NSFDbInfoGet(toHandle(hDb), buffer.get()))) return 0;

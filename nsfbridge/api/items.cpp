@@ -16,19 +16,11 @@
 #include "runtime/holders.h"
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
 namespace {
-
-// Only the low 32 bits of a Java handle name a Domino handle.
-inline DHANDLE toHandle(jlong handle) { return static_cast<DHANDLE>(handle); }
-
-// A native address from Java, passed on unchanged.
-template <typename T>
-inline T* at(jlong address) {
-  return reinterpret_cast<T*>(static_cast<intptr_t>(address));
-}
 
 // Domino's counted names take the LMBCS byte length as a WORD (0 for a null name).
 inline WORD lengthOf(const LmbcsArg& text) { return static_cast<WORD>(text.length()); }
@@ -38,11 +30,7 @@ inline WORD lengthOf(const LmbcsArg& text) { return static_cast<WORD>(text.lengt
 class TextBuffer {
  public:
   TextBuffer(JNIEnv* env, WORD length) : data_(static_cast<char*>(std::malloc(length))) {
-    if (data_ != nullptr) return;
-    jclass cls = env->FindClass("java/lang/OutOfMemoryError");
-    if (cls == nullptr) return;
-    env->ThrowNew(cls, "no memory for an item's text");
-    env->DeleteLocalRef(cls);
+    if (data_ == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for an item's text");
   }
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;

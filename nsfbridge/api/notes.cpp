@@ -12,22 +12,11 @@
 #include "runtime/holders.h"
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
 namespace {
-
-// Only the low 32 bits of a Java handle name a Domino handle.
-inline DHANDLE toHandle(jlong handle) { return static_cast<DHANDLE>(handle); }
-
-// A native address from Java, passed on unchanged.
-template <typename T>
-inline T* at(jlong address) {
-  return reinterpret_cast<T*>(static_cast<intptr_t>(address));
-}
-
-// Only the low byte of Domino's BOOL is meaningful.
-inline jboolean lowByte(BOOL value) { return (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
 

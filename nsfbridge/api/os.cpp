@@ -3,10 +3,9 @@
 
 #include <notesapi/os.h>
 
-#include <cstdint>
-
 #include "runtime/dynamic.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
@@ -26,33 +25,33 @@ JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemAlloc(JN
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemFree(JNIEnv* env, jclass,
                                                                                jlong handle) {
-  return checkStatus(env, OSMemFree(static_cast<DHANDLE>(handle)));
+  return checkStatus(env, OSMemFree(toHandle(handle)));
 }
 
 JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSLockObject(JNIEnv*, jclass,
                                                                                jlong handle) {
-  return static_cast<jlong>(reinterpret_cast<intptr_t>(OSLockObject(static_cast<DHANDLE>(handle))));
+  return toJava(OSLockObject(toHandle(handle)));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSUnlockObject(JNIEnv*, jclass,
                                                                                     jlong handle) {
-  return OSUnlockObject(static_cast<DHANDLE>(handle)) != FALSE;
+  return OSUnlockObject(toHandle(handle)) != FALSE;
 }
 
 JNIEXPORT jlong JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryLock(JNIEnv*, jclass,
                                                                                jlong handle) {
-  return static_cast<jlong>(reinterpret_cast<intptr_t>(OSMemoryLock(static_cast<MEMHANDLE>(handle))));
+  return toJava(OSMemoryLock(toHandle(handle)));
 }
 
 // Only the low byte of Domino's BOOL is meaningful.
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryUnlock(JNIEnv*, jclass,
                                                                                     jlong handle) {
-  return (OSMemoryUnlock(static_cast<MEMHANDLE>(handle)) & 0xFF) != 0;
+  return lowByte(OSMemoryUnlock(toHandle(handle)));
 }
 
 JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_OSMemoryFree(JNIEnv*, jclass,
                                                                               jlong handle) {
-  OSMemoryFree(static_cast<MEMHANDLE>(handle));
+  OSMemoryFree(toHandle(handle));
 }
 
 // Not linked: looked up by name at the first call, once per process.

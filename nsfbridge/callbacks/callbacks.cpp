@@ -18,6 +18,7 @@
 
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 namespace nsfbridge {
 
@@ -69,8 +70,6 @@ STATUS answer(const CallbackContext& c, jshort result) {
   return c.env->ExceptionCheck() ? ERR_CALLBACK_STOP : static_cast<STATUS>(result);
 }
 
-jlong address(const void* p) { return static_cast<jlong>(reinterpret_cast<intptr_t>(p)); }
-
 // A Java string for a callback argument; deleted by its destructor after the call.
 class LocalString {
  public:
@@ -108,7 +107,7 @@ STATUS itemScanRoutine(WORD /*spare*/, WORD itemFlags, char* name, WORD nameLeng
   if (!itemName.ok(name)) return ERR_CALLBACK_STOP;
   return answer(c, c.env->CallShortMethod(c.proc, itemScanProc.callback,
                                           static_cast<jshort>(itemFlags), itemName.get(),
-                                          address(value), static_cast<jint>(valueLength)));
+                                          toJava(value), static_cast<jint>(valueLength)));
 }
 
 // Java gets a copy of the match that lives on this routine's stack for the call only.
@@ -117,21 +116,21 @@ STATUS searchRoutine(void* context, SEARCH_MATCH* match, ITEM_TABLE* summary) {
   if (!canCall(searchProc, c)) return ERR_CALLBACK_STOP;
   SEARCH_MATCH copy;
   std::memcpy(&copy, match, sizeof copy);
-  return answer(c, c.env->CallShortMethod(c.proc, searchProc.callback, address(&copy),
-                                          address(summary)));
+  return answer(c, c.env->CallShortMethod(c.proc, searchProc.callback, toJava(&copy),
+                                          toJava(summary)));
 }
 
 STATUS noteExtractRoutine(const BYTE* data, DWORD length, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(noteExtractProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, noteExtractProc.callback, address(data),
+  return answer(c, c.env->CallShortMethod(c.proc, noteExtractProc.callback, toJava(data),
                                           static_cast<jint>(length)));
 }
 
 STATUS actionRoutine(char* record, WORD recordType, DWORD recordLength, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(actionProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, actionProc.callback, address(record),
+  return answer(c, c.env->CallShortMethod(c.proc, actionProc.callback, toJava(record),
                                           static_cast<jshort>(recordType),
                                           static_cast<jint>(recordLength)));
 }
@@ -140,7 +139,7 @@ STATUS folderChangesRoutine(void* context, UNIVERSALNOTEID* folderUnid, DHANDLE 
                             DHANDLE removed) {
   CallbackContext& c = from(context);
   if (!canCall(folderChangesProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, folderChangesProc.callback, address(folderUnid),
+  return answer(c, c.env->CallShortMethod(c.proc, folderChangesProc.callback, toJava(folderUnid),
                                           static_cast<jlong>(added), static_cast<jlong>(removed)));
 }
 
@@ -151,7 +150,7 @@ void aclEnumRoutine(void* context, const char* name, WORD accessLevel, void* pri
   LocalString entryName(c.env, name, -1);
   if (!entryName.ok(name)) return;
   c.env->CallVoidMethod(c.proc, aclEnumProc.callback, entryName.get(),
-                        static_cast<jshort>(accessLevel), address(privileges),
+                        static_cast<jshort>(accessLevel), toJava(privileges),
                         static_cast<jshort>(accessFlags));
 }
 
@@ -172,13 +171,13 @@ STATUS profileEnumRoutine(DHANDLE hDB, void* context, const char* profileName,
 STATUS lsCompileErrorRoutine(const LSCOMPILE_ERR_INFO* errorInfo, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(lsCompileErrorProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, lsCompileErrorProc.callback, address(errorInfo)));
+  return answer(c, c.env->CallShortMethod(c.proc, lsCompileErrorProc.callback, toJava(errorInfo)));
 }
 
 void xmlWriteRoutine(const BYTE* buffer, DWORD length, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(xmlWriteProc, c)) return;
-  c.env->CallVoidMethod(c.proc, xmlWriteProc.callback, address(buffer), static_cast<jint>(length));
+  c.env->CallVoidMethod(c.proc, xmlWriteProc.callback, toJava(buffer), static_cast<jint>(length));
 }
 
 // Unbound, or after the Java side threw: no more input.
@@ -186,7 +185,7 @@ DWORD xmlReadRoutine(BYTE* buffer, DWORD size, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(xmlReadProc, c)) return 0;
   const jint supplied =
-      c.env->CallIntMethod(c.proc, xmlReadProc.callback, address(buffer), static_cast<jint>(size));
+      c.env->CallIntMethod(c.proc, xmlReadProc.callback, toJava(buffer), static_cast<jint>(size));
   return c.env->ExceptionCheck() ? 0 : static_cast<DWORD>(supplied);
 }
 
@@ -194,7 +193,7 @@ STATUS computeErrorRoutine(const void* field, WORD phase, STATUS error, DHANDLE 
                            WORD errorTextSize, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(computeErrorProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, computeErrorProc.callback, address(field),
+  return answer(c, c.env->CallShortMethod(c.proc, computeErrorProc.callback, toJava(field),
                                           static_cast<jshort>(phase), static_cast<jshort>(error),
                                           static_cast<jlong>(errorText),
                                           static_cast<jshort>(errorTextSize)));
@@ -202,11 +201,7 @@ STATUS computeErrorRoutine(const void* field, WORD phase, STATUS error, DHANDLE 
 
 bool requireProc(JNIEnv* env, jobject proc, const char* parameter) {
   if (proc != nullptr) return true;
-  jclass npe = env->FindClass("java/lang/NullPointerException");
-  if (npe != nullptr) {
-    env->ThrowNew(npe, parameter);
-    env->DeleteLocalRef(npe);
-  }
+  throwJavaException(env, "java/lang/NullPointerException", parameter);
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "runtime/lmbcs.h"
+#include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
@@ -19,8 +21,6 @@ inline char* at(jlong address, jint offset) {
   return reinterpret_cast<char*>(static_cast<uintptr_t>(address) +
                                  static_cast<uintptr_t>(static_cast<intptr_t>(offset)));
 }
-
-inline jlong toJava(const void* p) { return static_cast<jlong>(reinterpret_cast<intptr_t>(p)); }
 
 // Unaligned-safe loads and stores of T at the effective address.
 template <typename T>
@@ -35,22 +35,15 @@ inline void store(jlong address, jint offset, T value) {
   std::memcpy(at(address, offset), &value, sizeof value);
 }
 
-void throwByName(JNIEnv* env, const char* className, const char* message) {
-  jclass cls = env->FindClass(className);
-  if (cls == nullptr) return;
-  env->ThrowNew(cls, message);
-  env->DeleteLocalRef(cls);
-}
-
 // True when [offset, offset + count) lies inside the Java array; else throws.
 bool checkArrayRange(JNIEnv* env, jarray array, jint offset, jint count) {
   if (array == nullptr) {
-    throwByName(env, "java/lang/NullPointerException", "array");
+    throwJavaException(env, "java/lang/NullPointerException", "array");
     return false;
   }
   const jsize length = env->GetArrayLength(array);
   if (offset < 0 || count < 0 || offset > length - count) {
-    throwByName(env, "java/lang/ArrayIndexOutOfBoundsException",
+    throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException",
                 "array offset and count outside the array");
     return false;
   }

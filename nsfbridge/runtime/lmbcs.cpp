@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runtime/format.h"
+#include "runtime/status.h"
 
 namespace nsfbridge {
 
@@ -34,13 +35,6 @@ size_t utf16ToLmbcs(const jchar* units, size_t count, char* out, size_t outSize)
   return written;
 }
 
-void throwByName(JNIEnv* env, const char* className, const char* message) {
-  jclass cls = env->FindClass(className);
-  if (cls == nullptr) return;
-  env->ThrowNew(cls, message);
-  env->DeleteLocalRef(cls);
-}
-
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
 };
@@ -63,7 +57,7 @@ LmbcsArg::LmbcsArg(JNIEnv* env, jstring string) {
   env->ReleaseStringCritical(string, chars);
   if (out == nullptr) {
     ok_ = false;
-    throwByName(env, "java/lang/OutOfMemoryError", "no memory for the LMBCS form of a string");
+    throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for the LMBCS form of a string");
     return;
   }
   out[written] = '\0';
@@ -87,7 +81,7 @@ jstring lmbcsToString(JNIEnv* env, const char* text, long length) {
   if (outSize >= sizeof local) {
     heap.reset(static_cast<jchar*>(std::malloc(outSize)));
     if (!heap) {
-      throwByName(env, "java/lang/OutOfMemoryError", "no memory to convert an LMBCS text");
+      throwJavaException(env, "java/lang/OutOfMemoryError", "no memory to convert an LMBCS text");
       return nullptr;
     }
     out = heap.get();
@@ -100,7 +94,7 @@ jstring lmbcsToString(JNIEnv* env, const char* text, long length) {
       char message[160];
       std::snprintf(message, sizeof message,
                     "LMBCS text of %zu bytes has no character boundary after byte %zu", n, start);
-      throwByName(env, "java/lang/IllegalArgumentException", message);
+      throwJavaException(env, "java/lang/IllegalArgumentException", message);
       return nullptr;
     }
     const size_t room = std::min(outSize - written, kMaxWord - 1);

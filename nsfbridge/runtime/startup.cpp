@@ -11,17 +11,6 @@
 
 using namespace nsfbridge;
 
-namespace {
-
-void throwNullPointer(JNIEnv* env, const char* what) {
-  jclass npe = env->FindClass("java/lang/NullPointerException");
-  if (npe == nullptr) return;
-  env->ThrowNew(npe, what);
-  env->DeleteLocalRef(npe);
-}
-
-}  // namespace
-
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_NotesInit(JNIEnv* env, jclass) {
@@ -32,7 +21,7 @@ JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_NotesInit(
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_NotesInitExtended(
     JNIEnv* env, jclass, jobjectArray args) {
   if (args == nullptr) {
-    throwNullPointer(env, "args");
+    throwJavaException(env, "java/lang/NullPointerException", "args");
     return JNI_FALSE;
   }
   const jsize count = env->GetArrayLength(args);
@@ -41,7 +30,7 @@ JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_NotesInitE
   for (jsize i = 0; i < count; ++i) {
     auto element = static_cast<jstring>(env->GetObjectArrayElement(args, i));
     if (element == nullptr) {
-      if (!env->ExceptionCheck()) throwNullPointer(env, "args element");
+      if (!env->ExceptionCheck()) throwJavaException(env, "java/lang/NullPointerException", "args element");
       return JNI_FALSE;
     }
     const char* utf = env->GetStringUTFChars(element, nullptr);

@@ -92,6 +92,13 @@ bool checkNLSStatus(JNIEnv* env, WORD nlsStatus) {
   return false;
 }
 
+void throwJavaException(JNIEnv* env, const char* className, const char* message) {
+  jclass cls = env->FindClass(className);
+  if (cls == nullptr) return;
+  env->ThrowNew(cls, message);
+  env->DeleteLocalRef(cls);
+}
+
 void throwDominoException(JNIEnv* env, jint code, const char* message) {
   discardPending(env);
   jstring text = env->NewStringUTF(message);

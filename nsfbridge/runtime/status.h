@@ -29,6 +29,10 @@ bool checkNLSStatus(JNIEnv* env, WORD nlsStatus);
 // lies just above every 16-bit STATUS. Mirrored by DominoException.ENTRY_POINT_MISSING.
 constexpr jint kEntryPointMissing = 0x10000;
 
+// Throws a new exception of a JDK class (NullPointerException, OutOfMemoryError...) for
+// a failure of the bridge's own; leaves the VM's error pending if that fails.
+void throwJavaException(JNIEnv* env, const char* className, const char* message);
+
 // Describes and clears a pending exception, then throws createException(code, message)
 // with a message of the library's own (modified UTF-8).
 void throwDominoException(JNIEnv* env, jint code, const char* message);

@@ -1,0 +1,29 @@
+// How plain values cross the JNI boundary, in one place for every wrapper.
+#pragma once
+
+#include <jni.h>
+
+#include <notesapi/types.h>
+
+#include <cstdint>
+
+namespace nsfbridge {
+
+// Only the low 32 bits of a Java handle name a Domino handle.
+inline DHANDLE toHandle(jlong handle) { return static_cast<DHANDLE>(handle); }
+
+// A native address from Java, passed on unchanged.
+template <typename T>
+inline T* at(jlong address) {
+  return reinterpret_cast<T*>(static_cast<intptr_t>(address));
+}
+
+// A native address for Java.
+inline jlong toJava(const void* address) {
+  return static_cast<jlong>(reinterpret_cast<intptr_t>(address));
+}
+
+// Only the low byte of Domino's BOOL is meaningful.
+inline jboolean lowByte(BOOL value) { return (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE; }
+
+}  // namespace nsfbridge
