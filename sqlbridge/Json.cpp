@@ -160,8 +160,8 @@ inline uint64_t skipPlainString(const unsigned char* p, uint64_t i, uint64_t n) 
 // optional minus, digits, optionally "." and more digits, nothing else, 15 digits at most.
 // Such a number is m / 10^k with m < 2^53 and k <= 15, both exact doubles, so one correctly
 // rounded division gives the double that atof (correctly rounded strtod) gives. Only when
-// the locale's decimal point is ".", as atof depends on it. Measured: atof was a third of
-// the cost of a path ending in a decimal.
+// the locale's decimal point is ".", as atof depends on it. perf put strtod and its
+// helpers at 7% of a loop in which half the paths end in a decimal.
 std::optional<double> plainDecimal(const char* s, uint64_t n) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
