@@ -18,8 +18,10 @@ inline T* at(jlong address) {
   return reinterpret_cast<T*>(static_cast<intptr_t>(address));
 }
 
-// A native address for Java.
-inline jlong toJava(const void* address) {
+// A native address for Java. (A template rather than const void*: GCC takes a const
+// pointer parameter as a read of fresh, uninitialised memory from malloc.)
+template <typename T>
+inline jlong toJava(T* address) {
   return static_cast<jlong>(reinterpret_cast<intptr_t>(address));
 }
 
