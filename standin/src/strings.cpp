@@ -5,6 +5,7 @@
 // loadable by the very thread that is not.
 #include "standin.h"
 
+#include <notesapi/mq.h>
 #include <notesapi/os.h>
 
 #include <unicode/ucnv.h>
@@ -59,6 +60,10 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_FIELD_REQUIRED, "A field that the form requires is missing"},
     {ERR_SCRIPT_ERROR, "The script does not compile"},
     {ERR_INVALID_ITEM, "An item value does not match its data type"},
+    {ERR_QUEUE_NOT_FOUND, "No message queue of that name exists"},
+    {ERR_QUEUE_EMPTY, "The message queue is empty"},
+    {ERR_QUEUE_TIMEOUT, "No message arrived before the time-out"},
+    {ERR_QUEUE_MSG_TOO_BIG, "The message is larger than the receiving buffer"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

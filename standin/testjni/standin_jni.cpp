@@ -1,6 +1,7 @@
 // Natives of com.velkora.standin.Standin: the stand-in's test control, for Java tests.
 #include <com_velkora_standin_Standin.h>
 
+#include <notesapi/nsf.h>
 #include <notesapi/standin_control.h>
 
 #include <unicode/ucnv.h>
@@ -149,6 +150,12 @@ JNIEXPORT jintArray JNICALL Java_com_velkora_standin_Standin_idTable(JNIEnv* env
   if (out == nullptr) return nullptr;  // OutOfMemoryError pending
   env->SetIntArrayRegion(out, 0, static_cast<jsize>(n), reinterpret_cast<const jint*>(ids.data()));
   return out;
+}
+
+// Releases an ID table the way its owner would (until the bridge wraps the ID-table family).
+JNIEXPORT jboolean JNICALL Java_com_velkora_standin_Standin_destroyIdTable(JNIEnv*, jclass,
+                                                                          jlong handle) {
+  return IDDestroyTable(static_cast<DHANDLE>(handle)) == NOERROR;
 }
 
 JNIEXPORT jobjectArray JNICALL Java_com_velkora_standin_Standin_log(JNIEnv* env, jclass) {

@@ -38,6 +38,9 @@ public final class Standin {
      */
     public static native int[] idTable(long handle);
 
+    /** Destroys an ID table with IDDestroyTable; false when the handle is not one. */
+    public static native boolean destroyIdTable(long handle);
+
     /** Captured log lines, oldest first. */
     public static native String[] log();
 

@@ -17,11 +17,13 @@ import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.struct.OID;
 import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
+import com.velkora.standin.Standin;
 import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.Random;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
@@ -306,6 +308,37 @@ class DatabasesNotesTest {
             DominoAPIImpl.NSFDbModifiedTime(db.handle, since, null);
             assertEquals(0, DominoAPIImpl.NSFDbGetModifiedNoteTable(db.handle, (short) 0x7FFF, since, until));
             assertTrue(Long.compareUnsigned(until.toLong(), since.toLong()) > 0);
+            assertEquals(0, DominoAPIImpl.NSFDbGetModifiedNoteTable(db.handle, (short) 0x7FFF, until, until));
+        }
+    }
+
+    /**
+     * A change feed: the modified-note table lists what changed since a point in time, a
+     * deleted note with the deletion marker on its ID, and leaves out older changes.
+     */
+    @Test
+    void modifiedNoteTableListsChangesAndDeletions() {
+        int kept = save("kept");
+        int deleted = save("deleted");
+        try (TIMEDATE since = new TIMEDATE(); TIMEDATE until = new TIMEDATE()) {
+            DominoAPIImpl.NSFDbModifiedTime(db.handle, since, null);
+            int added = save("added");
+            assertTrue(DominoAPIImpl.NSFNoteDeleteExtended(db.handle, deleted, 0));
+
+            long table = DominoAPIImpl.NSFDbGetModifiedNoteTable(db.handle, (short) 0x7FFF, since, until);
+            assertTrue(table >= 0x8000_0000L && table <= 0xFFFF_FFFFL, Long.toHexString(table));
+            try {
+                int[] ids = Standin.idTable(table);
+                Arrays.sort(ids);
+                int[] expected = {deleted | 0x8000_0000, added};
+                Arrays.sort(expected);
+                assertArrayEquals(expected, ids, "changed since: " + Arrays.toString(ids)
+                        + ", kept was " + kept);
+            } finally {
+                assertTrue(Standin.destroyIdTable(table));
+            }
+
+            // nothing newer than `until`: no table, no exception
             assertEquals(0, DominoAPIImpl.NSFDbGetModifiedNoteTable(db.handle, (short) 0x7FFF, until, until));
         }
     }
