@@ -79,4 +79,36 @@ class TextTest {
             assertEquals("a".repeat(400), db.value("SELECT CAST(x'" + "61".repeat(400) + "0062' AS TEXT)"));
         }
     }
+
+    /**
+     * Long ASCII text is made without NewStringUTF (a byte array handed to String directly):
+     * the strings on both sides of the length where the route changes must be ordinary
+     * strings in every respect the JDK's own string of those characters has.
+     */
+    @ParameterizedTest
+    @MethodSource("asciiLengths")
+    void longAsciiColumnTextIsAnOrdinaryString(int length) {
+        StringBuilder b = new StringBuilder();
+        for (int i = 0; i < length; i++) b.append((char) (' ' + i % 95));
+        String expected = b.toString();
+        try (Db db = new Db()) {
+            String got = (String) db.value("SELECT ?", expected);
+            assertEquals(expected.length(), got.length());
+            assertEquals(expected, got);
+            assertTrue(got.equals(expected) && expected.equals(got));
+            assertEquals(expected.hashCode(), got.hashCode());
+            assertEquals(0, got.compareTo(expected));
+            assertSame(expected.intern(), got.intern());
+            assertArrayEquals(expected.toCharArray(), got.toCharArray());
+            assertArrayEquals(expected.getBytes(java.nio.charset.StandardCharsets.UTF_16BE),
+                    got.getBytes(java.nio.charset.StandardCharsets.UTF_16BE));
+            assertEquals(expected + "é", got + "é");
+            assertEquals(expected.toUpperCase(), got.toUpperCase());
+            assertEquals(expected.charAt(length - 1), got.charAt(length - 1));
+        }
+    }
+
+    static Stream<Integer> asciiLengths() {
+        return Stream.of(1, 199, 200, 201, 400, 4096, 100_000);
+    }
 }
