@@ -261,5 +261,41 @@ TEST(Scanner, AgreesWithPlainStateMachine) {
     }
 }
 
+// Every byte value at every offset of a 16-byte block, inside a string long enough for the
+// block loop, inside a word, and right after a word or string where the step goes straight
+// into the next string: window, error and position equal the plain state machine's.
+TEST(Scanner, EveryByteInStringsAndWordsAgreesWithPlainStateMachine) {
+    const std::pair<const char*, uint64_t> keys[] = {{"k", 1}, {"a", 1}, {"", 0}, {nullptr, 1}, {nullptr, 2}};
+    const std::string filler(40, 'x');
+    for (unsigned b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        for (size_t at = 0; at < 18; ++at) {
+            const std::string inString = filler.substr(0, at) + byte + filler.substr(at);
+            const std::string texts[] = {
+                R"({"k":")" + inString + R"(","a":1})",
+                R"({"k":12)" + filler.substr(0, at) + byte + R"(34,"a":"v"})",
+                R"({"k":1)" + byte + R"("a","a":2})",
+                R"({"k":"v")" + byte + R"("a":3})",
+            };
+            for (const std::string& text : texts) {
+                const std::vector<char> copy(text.begin(), text.end());
+                for (const auto& [key, keylen] : keys) {
+                    JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
+                    fast._extract(key, keylen);
+                    reference::extract(plain, key, keylen);
+                    ASSERT_EQ(fast.error, plain.error) << b << " " << text;
+                    ASSERT_EQ(fast.length, plain.length) << b << " " << text;
+                    if (fast.length) {
+                        ASSERT_EQ(fast.value, plain.value) << b << " " << text;
+                    }
+                    if (fast.error) {
+                        ASSERT_EQ(fast.errorpos, plain.errorpos) << b << " " << text;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sqlbridge
