@@ -30,7 +30,10 @@ public final class RowBench {
 
     public static void main(String[] args) throws Exception {
         rows = args.length > 0 ? Integer.parseInt(args[0]) : 200_000;
-        int rounds = args.length > 1 ? Integer.parseInt(args[1]) : 5;
+        // sqlite-jdbc's read runs either near 1.1M or near 0.4M rows/s of CPU time, round by
+        // round, whichever library is beside it; with 5 rounds it stayed at 0.4M in all
+        // three runs of 2026-12-16 09:30, with 12 it reached 1.0M. Ten give it the chance.
+        int rounds = args.length > 1 ? Integer.parseInt(args[1]) : 10;
         if (!initlib(0)) throw new IllegalStateException("initlib");
         texts = new String[1024];
         Random rnd = new Random(7);
