@@ -99,76 +99,6 @@ constexpr jsize kByteArrayRoute = 200;
 // Set once by initlib (through init), read afterwards.
 jclass stringClass = nullptr;
 jmethodID stringAscii = nullptr;
-// On VMs whose String keeps its characters in `byte[] value` with a coder whose default, 0,
-// means Latin-1 (JDK 9 and later with compact strings), a string allocated without its
-// constructor and given a fresh array as its value is the Latin-1 string the constructor
-// would make, without the call into Java and without the constructor's second copy of the
-// bytes. init checks the layout and the result against NewStringUTF before using it; on
-// any other VM stringValue stays null and the constructor is used.
-jfieldID stringValue = nullptr;
-
-jstring latin1String(JNIEnv* env, const char* s, jsize len) {
-    jbyteArray bytes = env->NewByteArray(len);
-    if (bytes == nullptr) return nullptr;
-    env->SetByteArrayRegion(bytes, 0, len, reinterpret_cast<const jbyte*>(s));
-    if (stringValue != nullptr) {
-        auto str = static_cast<jstring>(env->AllocObject(stringClass));
-        if (str != nullptr) env->SetObjectField(str, stringValue, bytes);
-        return str;
-    }
-    // The array's local reference goes when the native returns; deleting it here
-    // cost more than it saves.
-    jvalue args[2];
-    args[0].l = bytes;
-    args[1].i = 0;  // hibyte
-    return static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
-}
-
-// True when the fields route gives what NewStringUTF gives for an ASCII probe: the same
-// characters, length and hash.
-bool latin1RouteAgrees(JNIEnv* env) {
-    static const char probe[] = "Velkora sqlbridge: the Latin-1 route, checked once";
-    const auto len = static_cast<jsize>(sizeof probe - 1);
-    jstring made = latin1String(env, probe, len);
-    jstring reference = env->NewStringUTF(probe);
-    bool same = false;
-    // Every call is followed by its exception check (-Xcheck:jni asks for it).
-    auto ok = [env] { return env->ExceptionCheck() == JNI_FALSE; };
-    if (made != nullptr && reference != nullptr) {
-        jmethodID equals = env->GetMethodID(stringClass, "equals", "(Ljava/lang/Object;)Z");
-        jmethodID hash = equals != nullptr ? env->GetMethodID(stringClass, "hashCode", "()I") : nullptr;
-        same = hash != nullptr && env->GetStringLength(made) == len;
-        same = same && env->CallBooleanMethod(made, equals, reference) == JNI_TRUE && ok();
-        same = same && env->CallBooleanMethod(reference, equals, made) == JNI_TRUE && ok();
-        const jint madeHash = same ? env->CallIntMethod(made, hash) : 0;
-        same = same && ok();
-        const jint referenceHash = same ? env->CallIntMethod(reference, hash) : 1;
-        same = same && ok() && madeHash == referenceHash;
-    }
-    if (!ok()) {
-        env->ExceptionClear();
-        same = false;
-    }
-    if (made != nullptr) env->DeleteLocalRef(made);
-    if (reference != nullptr) env->DeleteLocalRef(reference);
-    return same;
-}
-
-void initLatin1Route(JNIEnv* env) {
-    jfieldID value = env->GetFieldID(stringClass, "value", "[B");
-    jfieldID coder = value != nullptr ? env->GetFieldID(stringClass, "coder", "B") : nullptr;
-    jfieldID compact = coder != nullptr ? env->GetStaticFieldID(stringClass, "COMPACT_STRINGS", "Z") : nullptr;
-    jfieldID latin1 = compact != nullptr ? env->GetStaticFieldID(stringClass, "LATIN1", "B") : nullptr;
-    if (latin1 == nullptr) {
-        env->ExceptionClear();  // NoSuchFieldError: another layout
-        return;
-    }
-    if (env->GetStaticBooleanField(stringClass, compact) != JNI_TRUE ||
-        env->GetStaticByteField(stringClass, latin1) != 0)
-        return;
-    stringValue = value;
-    if (!latin1RouteAgrees(env)) stringValue = nullptr;
-}
 
 }  // namespace
 
@@ -223,7 +153,17 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     if (ascii == n || s[ascii] == '\0') {
         // All ASCII up to the end or up to a NUL, where NewStringUTF would stop too.
         const auto len = static_cast<jsize>(ascii);
-        if (stringClass != nullptr && len >= kByteArrayRoute) return latin1String(env, s, len);
+        if (stringClass != nullptr && len >= kByteArrayRoute) {
+            jbyteArray bytes = env->NewByteArray(len);
+            if (bytes == nullptr) return nullptr;
+            env->SetByteArrayRegion(bytes, 0, len, reinterpret_cast<const jbyte*>(s));
+            // The array's local reference goes when the native returns; deleting it here
+            // cost more than it saves.
+            jvalue args[2];
+            args[0].l = bytes;
+            args[1].i = 0;  // hibyte
+            return static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
+        }
         if (ascii < n) return env->NewStringUTF(s);
     }
     // Other bytes decode as the VM decodes them, malformed ones included.
@@ -258,7 +198,6 @@ bool init(JNIEnv* env) {
     } else {
         stringAscii = ctor;
         stringClass = static_cast<jclass>(env->NewGlobalRef(local));
-        initLatin1Route(env);
     }
     env->DeleteLocalRef(local);
     return stringClass != nullptr;
