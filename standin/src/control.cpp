@@ -16,6 +16,7 @@ namespace {
 struct Fault {
   int times;  // < 0: every call
   STATUS status;
+  int skip = 0;  // calls that still go through before the first failure
 };
 
 struct Record {
@@ -47,6 +48,10 @@ STATUS takeFault(const char* function) {
   std::lock_guard<std::mutex> lock(c.mutex);
   auto it = c.faults.find(std::string_view(function));
   if (it == c.faults.end()) return NOERROR;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return NOERROR;
+  }
   STATUS s = it->second.status;
   if (it->second.times > 0 && --it->second.times == 0) {
     c.faults.erase(it);
@@ -185,13 +190,17 @@ void StandinReset(void) {
 }
 
 void StandinFail(const char* function, int times, STATUS status) {
+  StandinFailAfter(function, 0, times, status);
+}
+
+void StandinFailAfter(const char* function, int skip, int times, STATUS status) {
   if (function == nullptr) return;
   auto& c = control();
   std::lock_guard<std::mutex> lock(c.mutex);
   if (times == 0) {
     c.faults.erase(std::string(function));
   } else {
-    c.faults[function] = {times, status};
+    c.faults[function] = {times, status, skip > 0 ? skip : 0};
   }
   c.anyFault.store(!c.faults.empty(), std::memory_order_release);
 }

@@ -232,6 +232,32 @@ TEST_F(WatcherTest, EachSetupFailureIsLoggedAndLeavesTheWatcherInactive) {
   }
 }
 
+// A registration that fails part-way: those made before it stay in force (and announce),
+// the rest are never made, and set-up is not tried again.
+TEST_F(WatcherTest, RegistrationsBeforeAFailureStayInForce) {
+  DHANDLE db = database("partway.nsf");
+  const std::string path = pathOf(db);
+  openReader();
+  StandinReset();
+  StandinFailAfter("EMRegister", 5, 1, ERR_INSUFFICIENT_MEMORY);
+  EXPECT_EQ(watcher().MainEntryPoint(), NOERROR);
+  EXPECT_EQ(capturedLog(),
+            "Velkora: Error while registering EM handlers: Not enough memory for the request "
+            "(status 15875)\n");
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(watcher().registrations[i] != 0, i < 5) << "slot " << i;
+  EXPECT_EQ(openCount("emregistration"), 5);
+  EXPECT_EQ(*watcher().gHooksRegistered, 1);
+
+  char info[NSF_INFO_SIZE] = "title";
+  ASSERT_EQ(NSFDbInfoSet(db, info), NOERROR);  // event 24, slot 3: hooked
+  EXPECT_EQ(messages(), std::vector<std::string>{path});
+  ASSERT_EQ(NSFDbSetOptions(db, 0, 0), NOERROR);  // event 229, slot 8: never registered
+  ASSERT_EQ(NSFTransactionBegin(db, 0), NOERROR);
+  ASSERT_EQ(NSFTransactionCommit(db, 0), NOERROR);  // event 239, slot 5: the failed one
+  EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
 // Each of the nine events, with another database wherever the handler must not look.
 TEST_F(WatcherTest, HandlerFindsTheDatabaseOfEachEvent) {
   setUpWatcher();

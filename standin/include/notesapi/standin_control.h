@@ -14,6 +14,10 @@ NOTESAPI void StandinReset(void);
  * neutral value (0, null, FALSE). */
 NOTESAPI void StandinFail(const char *function, int times, STATUS status);
 
+/* As StandinFail, after letting the next `skip` calls of `function` go through: fails a
+ * call in the middle of a sequence (the sixth registration of nine, say). */
+NOTESAPI void StandinFailAfter(const char *function, int skip, int times, STATUS status);
+
 /* Starts or stops recording calls. */
 NOTESAPI void StandinRecord(BOOL on);
 
