@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "runtime/holders.h"
 #include "runtime/lmbcs.h"
@@ -49,10 +48,6 @@ class ProducedHandle {
 
  private:
   DHANDLE handle_ = NULLHANDLE;
-};
-
-struct FreeDeleter {
-  void operator()(char* p) const { std::free(p); }
 };
 
 }  // namespace
@@ -190,13 +185,13 @@ DB_NATIVE(jint, NSFDbGetSpecialNoteID)(JNIEnv* env, jclass, jlong hDb, jshort in
 // C.free. Zeroed, so a buffer Domino fills only in part holds no stray bytes. When the
 // heap is exhausted the answer is 0 with an OutOfMemoryError, and Domino is not called.
 DB_NATIVE(jlong, NSFDbInfoGet)(JNIEnv* env, jclass, jlong hDb) {
-  std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::calloc(1, NSF_INFO_SIZE)));
+  HeapPtr<char> buffer(static_cast<char*>(std::calloc(1, NSF_INFO_SIZE)));
   if (!buffer) {
     throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for a database information buffer");
     return 0;
   }
   if (!checkStatus(env, NSFDbInfoGet(toHandle(hDb), buffer.get()))) return 0;
-  return static_cast<jlong>(reinterpret_cast<intptr_t>(buffer.release()));
+  return toJava(buffer.release());
 }
 
 DB_NATIVE(jboolean, NSFDbInfoSet)(JNIEnv* env, jclass, jlong hDb, jlong info) {

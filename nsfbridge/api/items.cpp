@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "callbacks/callbacks.h"
 #include "runtime/holders.h"
@@ -38,10 +37,7 @@ class TextBuffer {
   char* get() const { return data_.get(); }
 
  private:
-  struct Free {
-    void operator()(char* p) const { std::free(p); }
-  };
-  const std::unique_ptr<char, Free> data_;
+  const HeapPtr<char> data_;
 };
 
 // The text functions answer a length; a misbehaving answer must not reach past the buffer.

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "runtime/format.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 namespace nsfbridge {
 
@@ -34,10 +34,6 @@ size_t utf16ToLmbcs(const jchar* units, size_t count, char* out, size_t outSize)
   }
   return written;
 }
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
 
 }  // namespace
 
@@ -76,7 +72,7 @@ jstring lmbcsToString(JNIEnv* env, const char* text, long length) {
   // One UTF-16 unit per LMBCS byte at most, plus one spare as Domino expects.
   const size_t outSize = (n + 1) * sizeof(jchar);
   jchar local[2048];
-  std::unique_ptr<jchar, FreeDeleter> heap;
+  HeapPtr<jchar> heap;
   jchar* out = local;
   if (outSize >= sizeof local) {
     heap.reset(static_cast<jchar*>(std::malloc(outSize)));

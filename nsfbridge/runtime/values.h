@@ -6,6 +6,8 @@
 #include <notesapi/types.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace nsfbridge {
 
@@ -27,5 +29,12 @@ inline jlong toJava(T* address) {
 
 // Only the low byte of Domino's BOOL is meaningful.
 inline jboolean lowByte(BOOL value) { return (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE; }
+
+// A block from the runtime heap (malloc/calloc), freed when its owner ends.
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using HeapPtr = std::unique_ptr<T, FreeDeleter>;
 
 }  // namespace nsfbridge
