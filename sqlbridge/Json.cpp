@@ -94,75 +94,134 @@ static_assert(goutf8_continue[0xBF] == Action::Utf8Continue && goutf8_continue[0
 
 namespace {
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kWordScan = true;
+// Where plain runs end, for 64 bytes of the window at a time. Each mask has a bit per byte
+// of the block, set where the byte is not a table's Skip: `string` for gostring (quote,
+// backslash, control bytes, 127 and above), `word` for gobare (white space and other bytes
+// below 33, ",", "]", "}", 127 and above). Bits for offsets at or past the window's end are
+// set, so a run always stops at the end.
+//
+// Why blocks: the next stop of a run is then a shift and a count of trailing zeros of masks
+// that do not depend on where the scan is, instead of a load and compare of the bytes at
+// the scan position; the latter chains one token's end to the next token's start through
+// the load, and that chain, not the instruction count, set the scanner's speed.
+class StopMasks {
+public:
+    StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
+
+    // Inlined (as is the step), so that the masks stay in registers instead of a stack
+    // object reloaded at every stop.
+
+    // Offset of the first byte at or after i that is not plain string content, or n.
+    [[gnu::always_inline]] uint64_t stringStop(uint64_t i) {
+        for (;;) {
+            if (i - base_ >= 64) {
+                if (i >= n_) return n_;
+                load(i & ~uint64_t{63});
+            }
+            rest_ = string_ & (~uint64_t{0} << (i - base_));
+            if (rest_ != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
+            i = base_ + 64;
+        }
+    }
+    // The string stop after the one answered last (which must not be n). Clearing the
+    // lowest bit instead of shifting by the position keeps a run of strings off the
+    // dependency chain through their offsets.
+    [[gnu::always_inline]] uint64_t nextStringStop() {
+        rest_ &= rest_ - 1;
+        while (rest_ == 0) {
+            load(base_ + 64);
+            rest_ = string_;
+        }
+        return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
+    }
+    // Offset of the first byte at or after i that is not plain bare-word content, or n.
+    [[gnu::always_inline]] uint64_t wordStop(uint64_t i) {
+        for (;;) {
+            if (i - base_ >= 64) {
+                if (i >= n_) return n_;
+                load(i & ~uint64_t{63});
+            }
+            const uint64_t m = word_ >> (i - base_);
+            if (m != 0) return i + static_cast<uint64_t>(__builtin_ctzll(m));
+            i = base_ + 64;
+        }
+    }
+
+private:
+    [[gnu::always_inline]] void load(uint64_t base) {
+        base_ = base;
+        if (n_ - base >= 64) classify(p_ + base);
+        else loadTail();
+    }
+
+    // The last block, shorter than 64 bytes: classified as the 64 bytes that end the window
+    // when there are that many, else as a copy; nothing past the window is read.
+    [[gnu::noinline]] void loadTail() {
+        const uint64_t left = n_ - base_;
+        if (left == 0) {  // past the end of a window of whole blocks
+            string_ = word_ = ~uint64_t{0};
+            return;
+        }
+        if (n_ >= 64) {
+            classify(p_ + n_ - 64);
+            string_ >>= 64 - left;
+            word_ >>= 64 - left;
+        } else {
+            unsigned char tail[64] = {};
+            std::memcpy(tail, p_ + base_, left);
+            classify(tail);
+        }
+        const uint64_t past = ~uint64_t{0} << left;
+        string_ |= past;
+        word_ |= past;
+    }
+
+    [[gnu::always_inline]] void classify(const unsigned char* s) {
+#if defined(__SSE2__)
+        // Plus one (wrapping) and taken as signed, every byte below 32, 127 and every byte
+        // from 128 up is less than 33 (and below 33, also less than 34): one compare for the
+        // three ranges.
+        const __m128i one = _mm_set1_epi8(1), below33 = _mm_set1_epi8(33), below34 = _mm_set1_epi8(34),
+                      quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(','),
+                      bracket = _mm_set1_epi8(']'), brace = _mm_set1_epi8('}');
+        uint64_t str = 0, word = 0;
+#pragma GCC unroll 4
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            const __m128i shifted = _mm_add_epi8(x, one);
+            const __m128i st = _mm_or_si128(_mm_cmplt_epi8(shifted, below33),
+                                            _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+            const __m128i wd = _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(shifted, below34), _mm_cmpeq_epi8(x, comma)),
+                _mm_or_si128(_mm_cmpeq_epi8(x, bracket), _mm_cmpeq_epi8(x, brace)));
+            str |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(st))) << k;
+            word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(wd))) << k;
+        }
+        string_ = str;
+        word_ = word;
 #else
-constexpr bool kWordScan = false;
+        uint64_t str = 0, word = 0;
+        for (int k = 0; k < 64; ++k) {
+            str |= static_cast<uint64_t>(gostring[s[k]] != Action::Skip) << k;
+            word |= static_cast<uint64_t>(gobare[s[k]] != Action::Skip) << k;
+        }
+        string_ = str;
+        word_ = word;
 #endif
+    }
 
-// For eight string bytes: a mask whose lowest set bit lies in the first byte that is not
-// plain string content (gostring Skip), or 0 when all eight are plain. Bits above the
-// lowest may be spurious; the lowest is exact.
-inline uint64_t stringStops(const unsigned char* s) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
-    uint64_t x;
-    std::memcpy(&x, s, 8);
-    const uint64_t quote = x ^ (ones * '"');
-    const uint64_t backslash = x ^ (ones * '\\');
-    const uint64_t control = (x - ones * 0x20) & ~x;      // byte < 32
-    const uint64_t upper = (x + ones) | x;                 // byte >= 127
-    const uint64_t q = (quote - ones) & ~quote;            // byte == '"'
-    const uint64_t b = (backslash - ones) & ~backslash;    // byte == '\\'
-    return (control | upper | q | b) & high;
-}
-
-// The same for eight bytes of a bare word: the first byte that is not gobare Skip.
-inline uint64_t wordStops(const unsigned char* s) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
-    uint64_t x;
-    std::memcpy(&x, s, 8);
-    const uint64_t comma = x ^ (ones * ',');
-    const uint64_t bracket = x ^ (ones * ']');
-    const uint64_t brace = x ^ (ones * '}');
-    const uint64_t control = (x - ones * 33) & ~x;  // byte < 33
-    const uint64_t upper = (x + ones) | x;          // byte >= 127
-    return (control | upper | ((comma - ones) & ~comma) | ((bracket - ones) & ~bracket) |
-            ((brace - ones) & ~brace)) & high;
-}
+    const unsigned char* const p_;
+    const uint64_t n_;
+    uint64_t base_ = 0;
+    uint64_t string_ = 0, word_ = 0;
+    uint64_t rest_ = 0;  // string_ from the stop answered last on
+};
 
 // The two bytes at s are "," (or, with colon, ":") and a quote: the separator before a
 // string, taken without going back to the loop between values. One 16-bit compare each.
 inline bool startsNextString(const unsigned char* s, bool colon) {
     const unsigned pair = static_cast<unsigned>(s[0]) | static_cast<unsigned>(s[1]) << 8;
     return pair == (',' | '"' << 8) || (colon && pair == (':' | '"' << 8));
-}
-
-// Offset of the first byte at or after i that is not plain string content, or n.
-inline uint64_t skipPlainString(const unsigned char* p, uint64_t i, uint64_t n) {
-#if defined(__SSE2__)
-    // Plus one (wrapping) and taken as signed, every byte below 32, 127 and every byte from
-    // 128 up is less than 33: one compare for the three ranges (valgrind: 2% fewer
-    // instructions per document than a compare for below-32-or-128-up and one for 127).
-    const __m128i one = _mm_set1_epi8(1), bound = _mm_set1_epi8(33), quote = _mm_set1_epi8('"'),
-                  backslash = _mm_set1_epi8('\\');
-    while (i + 16 <= n) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(x, one), bound),
-                                          _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) return i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        i += 16;
-    }
-#endif
-    if (kWordScan) {
-        while (i + 8 <= n) {
-            const uint64_t stops = stringStops(p + i);
-            if (stops != 0) return i + (static_cast<uint64_t>(__builtin_ctzll(stops)) >> 3);
-            i += 8;
-        }
-    }
-    while (i < n && gostring[p[i]] == Action::Skip) ++i;
-    return i;
 }
 
 // The window as a double when it is a plain decimal that atof would read exactly so: an
@@ -209,6 +268,7 @@ namespace {
 template <bool kKey>
 void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n, const char* key, uint64_t klen,
               int64_t countdown) {
+    StopMasks stops(p, n);
     int64_t depth = 0;
     const unsigned char* valueStart = nullptr;
     const unsigned char* candStart = p;
@@ -267,17 +327,13 @@ void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n, co
         if (a == Action::StringOpen) {
         stringOpen:
             if (depth == 1) candidateStart(i);
-            ++i;
+            i = stops.stringStop(i + 1);
+        stringBody:
             for (;;) {
-                i = skipPlainString(p, i, n);
                 if (i >= n) goto endOfWindow;
                 if (p[i] == '"') break;  // the usual stop
                 const Action s = gostring[p[i]];
-                if (s == Action::Skip) {
-                    ++i;
-                } else if (s == Action::StringClose) {
-                    break;
-                } else if (s == Action::Escape) {
+                if (s == Action::Escape) {
                     if (++i >= n) goto endOfWindow;
                     if (goesc[p[i]] != Action::EscapedChar) goto reject;
                     ++i;
@@ -291,29 +347,23 @@ void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n, co
                 } else {
                     goto reject;
                 }
+                i = stops.stringStop(i);
             }
-            // p[i] is the closing quote.
+            // p[i] is the closing quote, the string stop answered last.
             if (depth == 1 && candidateEnd(i, i + 1)) return;
-            ++i;
-            // Most strings are followed by ":" or "," and then another string.
-            if (i + 1 < n && startsNextString(p + i, true)) {
-                ++i;
-                goto stringOpen;
+            // Most strings are followed by ":" or "," and then another string, whose
+            // opening quote is then the next string stop.
+            if (i + 2 < n && startsNextString(p + i + 1, true)) {
+                i += 2;
+                if (depth == 1) candidateStart(i);
+                stops.nextStringStop();  // the opening quote, i
+                i = stops.nextStringStop();
+                goto stringBody;
             }
+            ++i;
         } else if (a == Action::WordStart) {
             if (depth == 1) candidateStart(i);
-            ++i;
-            if (kWordScan) {
-                while (i + 8 <= n) {
-                    const uint64_t stops = wordStops(p + i);
-                    if (stops != 0) {
-                        i += static_cast<uint64_t>(__builtin_ctzll(stops)) >> 3;
-                        break;
-                    }
-                    i += 8;
-                }
-            }
-            while (i < n && gobare[p[i]] == Action::Skip) ++i;
+            i = stops.wordStop(i + 1);
             if (i >= n) goto endOfWindow;
             if (gobare[p[i]] != Action::WordEnd) goto reject;
             // The byte that ended the word is taken again between values.

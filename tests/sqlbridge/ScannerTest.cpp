@@ -261,15 +261,15 @@ TEST(Scanner, AgreesWithPlainStateMachine) {
     }
 }
 
-// Every byte value at every offset of a 16-byte block, inside a string long enough for the
-// block loop, inside a word, and right after a word or string where the step goes straight
-// into the next string: window, error and position equal the plain state machine's.
+// Every byte value at every offset up to past the first 64-byte block, inside a string,
+// inside a word, and right after a word or string where the step goes straight into the
+// next string: window, error and position equal the plain state machine's.
 TEST(Scanner, EveryByteInStringsAndWordsAgreesWithPlainStateMachine) {
     const std::pair<const char*, uint64_t> keys[] = {{"k", 1}, {"a", 1}, {"", 0}, {nullptr, 1}, {nullptr, 2}};
-    const std::string filler(40, 'x');
+    const std::string filler(140, 'x');
     for (unsigned b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        for (size_t at = 0; at < 18; ++at) {
+        for (size_t at = 0; at < 132; ++at) {
             const std::string inString = filler.substr(0, at) + byte + filler.substr(at);
             const std::string texts[] = {
                 R"({"k":")" + inString + R"(","a":1})",
@@ -295,6 +295,50 @@ TEST(Scanner, EveryByteInStringsAndWordsAgreesWithPlainStateMachine) {
             }
         }
     }
+}
+
+// A realistic document cut at every length, so that the window ends at every offset of its
+// blocks (whole blocks included) inside strings, words, escapes, UTF-8 sequences and nested
+// containers, then two- and three-step paths whose later windows start at other offsets:
+// window, error and position equal the plain state machine's at every step.
+TEST(Scanner, EveryCutOfADocumentAgreesWithPlainStateMachine) {
+    const std::string doc =
+        R"({"id":1234,"name":"alpha bravo 12345","email":"golf.hotel@example.com","active":true,)"
+        R"("score":612.5,"tags":["echo","delta","golf"],"address":{"street":"77 foxtrot Street",)"
+        R"("city":"Zürichville","zip":"12345","geo":[12.345,-67.891]},"created":"2026-12-14T08:00:00Z",)"
+        R"("notes":"alpha \ bravo with a "quoted" part é 😀 and more text to cross a block",)"
+        R"("counts":[1,22,333],"level":7,"ratio":0.1234,"empty":"","status":"echo"})";
+    using Path = std::vector<std::pair<const char*, uint64_t>>;
+    const Path paths[] = {
+        {{"id", 2}}, {{"status", 6}}, {{"notes", 5}}, {{"nope", 4}}, {{nullptr, 0}}, {{nullptr, 27}},
+        {{"address", 7}, {"geo", 3}, {nullptr, 1}}, {{"address", 7}, {"city", 4}}, {{"tags", 4}, {nullptr, 2}},
+        {{"counts", 6}, {nullptr, 2}}, {{"notes", 5}, {".", 1}}, {{nullptr, 13}, {nullptr, 3}},
+    };
+    for (size_t len = 0; len <= doc.size(); ++len) {
+        const std::vector<char> copy(doc.begin(), doc.begin() + static_cast<std::ptrdiff_t>(len));
+        for (const Path& path : paths) {
+            JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
+            for (const auto& [key, keylen] : path) {
+                fast._extract(key, keylen);
+                reference::extract(plain, key, keylen);
+                ASSERT_EQ(fast.error, plain.error) << len;
+                ASSERT_EQ(fast.length, plain.length) << len;
+                if (fast.length) {
+                    ASSERT_EQ(fast.value, plain.value) << len;
+                }
+                if (fast.error) {
+                    ASSERT_EQ(fast.errorpos, plain.errorpos) << len;
+                }
+                if (fast.error || fast.length == 0) break;
+            }
+        }
+    }
+    // The whole document answers what it should, so the cuts above compared real scans.
+    JsonParser whole(doc.data(), doc.size());
+    whole._extract("address", 7);
+    whole._extract("geo", 3);
+    whole._extract(nullptr, 1);
+    ASSERT_EQ(std::string(whole.value, whole.length), "-67.891");
 }
 
 }  // namespace
