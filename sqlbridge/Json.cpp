@@ -94,22 +94,77 @@ static_assert(goutf8_continue[0xBF] == Action::Utf8Continue && goutf8_continue[0
 
 namespace {
 
-// Where plain runs end, for 64 bytes of the window at a time. Each mask has a bit per byte
-// of the block, set where the byte is not a table's Skip: `string` for gostring (quote,
-// backslash, control bytes, 127 and above), `word` for gobare (white space and other bytes
-// below 33, ",", "]", "}", 127 and above). Bits for offsets at or past the window's end are
-// set, so a run always stops at the end.
+// Where plain runs end, for 64 bytes: a bit per byte, set where the byte is not a table's
+// Skip: `string` for gostring (quote, backslash, control bytes, 127 and above), `word` for
+// gobare (white space and other bytes below 33, ",", "]", "}", 127 and above).
+struct Stops {
+    uint64_t string, word;
+};
+
+[[gnu::noinline]] Stops classify(const unsigned char* s) {
+#if defined(__SSE2__)
+    // Plus one (wrapping) and taken as signed, exactly the bytes 32 to 126 are greater than
+    // 32 (33 to 126 greater than 33): one compare finds the printable range. The masks are
+    // built as "plain" and inverted once, because a "less than" compare costs GCC a second
+    // instruction.
+    const __m128i one = _mm_set1_epi8(1), over32 = _mm_set1_epi8(32), over33 = _mm_set1_epi8(33),
+                  quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(','),
+                  lower = _mm_set1_epi8(0x20), brace = _mm_set1_epi8('}');
+    uint64_t str = 0, word = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i shifted = _mm_add_epi8(x, one);
+        const __m128i inString = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                                                  _mm_cmpgt_epi8(shifted, over32));
+        // "]" and "}" differ only in the bit 0x20.
+        const __m128i inWord = _mm_andnot_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(_mm_or_si128(x, lower), brace)),
+            _mm_cmpgt_epi8(shifted, over33));
+        str |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inString))) << k;
+        word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inWord))) << k;
+    }
+    return {~str, ~word};
+#else
+    Stops m{0, 0};
+    for (int k = 0; k < 64; ++k) {
+        m.string |= static_cast<uint64_t>(gostring[s[k]] != Action::Skip) << k;
+        m.word |= static_cast<uint64_t>(gobare[s[k]] != Action::Skip) << k;
+    }
+    return m;
+#endif
+}
+
+// The stops of the last `left` (below 64) bytes of a window p[0..n), with the bits for
+// offsets from `left` on set, so that a run always stops at the window's end. Classified
+// as the 64 bytes that end the window when there are that many, else as a copy: nothing
+// past the window is read.
+[[gnu::noinline]] Stops classifyTail(const unsigned char* p, uint64_t n, uint64_t left) {
+    if (left == 0) return {~uint64_t{0}, ~uint64_t{0}};
+    Stops m;
+    if (n >= 64) {
+        m = classify(p + n - 64);
+        m.string >>= 64 - left;
+        m.word >>= 64 - left;
+    } else {
+        unsigned char tail[64] = {};
+        std::memcpy(tail, p + n - left, left);
+        m = classify(tail);
+    }
+    const uint64_t past = ~uint64_t{0} << left;
+    return {m.string | past, m.word | past};
+}
+
+// The stops of a window, 64 bytes at a time, classified as the scan reaches them.
 //
 // Why blocks: the next stop of a run is then a shift and a count of trailing zeros of masks
 // that do not depend on where the scan is, instead of a load and compare of the bytes at
 // the scan position; the latter chains one token's end to the next token's start through
-// the load, and that chain, not the instruction count, set the scanner's speed.
+// the load, and that chain set the scanner's speed. Every member function is inlined into
+// the step and the object's address never escapes, so that the masks stay in registers.
 class StopMasks {
 public:
     StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
-
-    // Inlined (as is the step), so that the masks stay in registers instead of a stack
-    // object reloaded at every stop.
 
     // Offset of the first byte at or after i that is not plain string content, or n.
     [[gnu::always_inline]] uint64_t stringStop(uint64_t i) {
@@ -118,21 +173,20 @@ public:
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            rest_ = string_ & (~uint64_t{0} << (i - base_));
+            rest_ = stops_.string & (~uint64_t{0} << (i - base_));
             if (rest_ != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
             i = base_ + 64;
         }
     }
-    // The string stop after the one answered last (which must not be n). Clearing the
-    // lowest bit instead of shifting by the position keeps a run of strings off the
+    // The first string stop after the quote at `opener`, when the stop answered last is the
+    // quote that closed the string before and `opener` the stop right after it. Clearing
+    // the two lowest bits instead of shifting by the position keeps a run of strings off the
     // dependency chain through their offsets.
-    [[gnu::always_inline]] uint64_t nextStringStop() {
+    [[gnu::always_inline]] uint64_t stringStopAfterOpener(uint64_t opener) {
         rest_ &= rest_ - 1;
-        while (rest_ == 0) {
-            load(base_ + 64);
-            rest_ = string_;
-        }
-        return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
+        rest_ &= rest_ - 1;
+        if (rest_ != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
+        return stringStop(opener + 1);
     }
     // Offset of the first byte at or after i that is not plain bare-word content, or n.
     [[gnu::always_inline]] uint64_t wordStop(uint64_t i) {
@@ -141,7 +195,7 @@ public:
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            const uint64_t m = word_ >> (i - base_);
+            const uint64_t m = stops_.word >> (i - base_);
             if (m != 0) return i + static_cast<uint64_t>(__builtin_ctzll(m));
             i = base_ + 64;
         }
@@ -150,71 +204,15 @@ public:
 private:
     [[gnu::always_inline]] void load(uint64_t base) {
         base_ = base;
-        if (n_ - base >= 64) classify(p_ + base);
-        else loadTail();
-    }
-
-    // The last block, shorter than 64 bytes: classified as the 64 bytes that end the window
-    // when there are that many, else as a copy; nothing past the window is read.
-    [[gnu::noinline]] void loadTail() {
-        const uint64_t left = n_ - base_;
-        if (left == 0) {  // past the end of a window of whole blocks
-            string_ = word_ = ~uint64_t{0};
-            return;
-        }
-        if (n_ >= 64) {
-            classify(p_ + n_ - 64);
-            string_ >>= 64 - left;
-            word_ >>= 64 - left;
-        } else {
-            unsigned char tail[64] = {};
-            std::memcpy(tail, p_ + base_, left);
-            classify(tail);
-        }
-        const uint64_t past = ~uint64_t{0} << left;
-        string_ |= past;
-        word_ |= past;
-    }
-
-    [[gnu::always_inline]] void classify(const unsigned char* s) {
-#if defined(__SSE2__)
-        // Plus one (wrapping) and taken as signed, every byte below 32, 127 and every byte
-        // from 128 up is less than 33 (and below 33, also less than 34): one compare for the
-        // three ranges.
-        const __m128i one = _mm_set1_epi8(1), below33 = _mm_set1_epi8(33), below34 = _mm_set1_epi8(34),
-                      quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(','),
-                      bracket = _mm_set1_epi8(']'), brace = _mm_set1_epi8('}');
-        uint64_t str = 0, word = 0;
-#pragma GCC unroll 4
-        for (int k = 0; k < 64; k += 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-            const __m128i shifted = _mm_add_epi8(x, one);
-            const __m128i st = _mm_or_si128(_mm_cmplt_epi8(shifted, below33),
-                                            _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
-            const __m128i wd = _mm_or_si128(
-                _mm_or_si128(_mm_cmplt_epi8(shifted, below34), _mm_cmpeq_epi8(x, comma)),
-                _mm_or_si128(_mm_cmpeq_epi8(x, bracket), _mm_cmpeq_epi8(x, brace)));
-            str |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(st))) << k;
-            word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(wd))) << k;
-        }
-        string_ = str;
-        word_ = word;
-#else
-        uint64_t str = 0, word = 0;
-        for (int k = 0; k < 64; ++k) {
-            str |= static_cast<uint64_t>(gostring[s[k]] != Action::Skip) << k;
-            word |= static_cast<uint64_t>(gobare[s[k]] != Action::Skip) << k;
-        }
-        string_ = str;
-        word_ = word;
-#endif
+        const uint64_t left = n_ - base;
+        stops_ = left >= 64 ? classify(p_ + base) : classifyTail(p_, n_, left);
     }
 
     const unsigned char* const p_;
     const uint64_t n_;
     uint64_t base_ = 0;
-    uint64_t string_ = 0, word_ = 0;
-    uint64_t rest_ = 0;  // string_ from the stop answered last on
+    Stops stops_{0, 0};
+    uint64_t rest_ = 0;  // stops_.string from the stop answered last on
 };
 
 // The two bytes at s are "," (or, with colon, ":") and a quote: the separator before a
@@ -356,8 +354,7 @@ void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n, co
             if (i + 2 < n && startsNextString(p + i + 1, true)) {
                 i += 2;
                 if (depth == 1) candidateStart(i);
-                stops.nextStringStop();  // the opening quote, i
-                i = stops.nextStringStop();
+                i = stops.stringStopAfterOpener(i);
                 goto stringBody;
             }
             ++i;
