@@ -1,13 +1,11 @@
 // The JSON scanner: five action tables and the one-pass path step.
 //
 // The tables define what the scanner accepts; the step below follows them exactly but
-// does not return to a table dispatch for every byte: string content is checked 16 bytes
-// at a time (8 without SSE2) for the few bytes that need a decision (quote, backslash,
-// control bytes, 127 and above), bare words run 8 bytes at a time, separators are taken in
-// a loop of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md):
-// first key 1.35 times the cost of a trivial SQL function, last key 3.4 times, against
-// json_extract's 6.4 to 7.6 times. Precomputed 64-byte masks for all three states were
-// tried and cost 40% more instructions per document than this.
+// does not return to a table dispatch for every byte: where string content and bare words
+// end is read from masks of 64 bytes at a time (StopMasks), separators are taken in a loop
+// of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
+// key about 1.35 times the cost of a trivial SQL function, last key about 2.5 times,
+// against json_extract's 6.3 to 7.5 times.
 
 #include "Json.h"
 
@@ -158,10 +156,11 @@ struct Stops {
 // The stops of a window, 64 bytes at a time, classified as the scan reaches them.
 //
 // Why blocks: the next stop of a run is then a shift and a count of trailing zeros of masks
-// that do not depend on where the scan is, instead of a load and compare of the bytes at
-// the scan position; the latter chains one token's end to the next token's start through
-// the load, and that chain set the scanner's speed. Every member function is inlined into
-// the step and the object's address never escapes, so that the masks stay in registers.
+// that do not depend on where the scan is, instead of a load and compares of the bytes at
+// the scan position, which chained each token's end to the previous token's end through the
+// load. Every member function is inlined into the step and the object's address never
+// escapes, so that the masks stay in registers; through a stack object every stop cost a
+// store and a reload, and the masks were no faster than the compares.
 class StopMasks {
 public:
     StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
