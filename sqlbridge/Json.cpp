@@ -50,19 +50,19 @@ constexpr ActionTable makeEscape() {
 
 constexpr GoStruct::GoStruct() : ActionTable{} {
     for (unsigned c : {9u, 10u, 13u, 32u, unsigned(','), unsigned(':')}) at[c] = Action::Skip;
-    at['"'] = Action::StringOpen;
-    at['-'] = Action::WordStart;
+    at[unsigned('"')] = Action::StringOpen;
+    at[unsigned('-')] = Action::WordStart;
     for (unsigned c = '0'; c <= '9'; ++c) at[c] = Action::WordStart;
     for (unsigned c = 'A'; c <= 'Z'; ++c) at[c] = Action::WordStart;
     for (unsigned c = 'a'; c <= 'z'; ++c) at[c] = Action::WordStart;
-    at['['] = at['{'] = Action::Open;
-    at[']'] = at['}'] = Action::Close;
+    at[unsigned('[')] = at[unsigned('{')] = Action::Open;
+    at[unsigned(']')] = at[unsigned('}')] = Action::Close;
 }
 
 constexpr GoString::GoString() : ActionTable{} {
     for (unsigned c = 32; c <= 126; ++c) at[c] = Action::Skip;
-    at['"'] = Action::StringClose;
-    at['\\'] = Action::Escape;
+    at[unsigned('"')] = Action::StringClose;
+    at[unsigned('\\')] = Action::Escape;
     for (unsigned c = 192; c <= 223; ++c) at[c] = Action::Utf8Lead1;
     for (unsigned c = 224; c <= 239; ++c) at[c] = Action::Utf8Lead2;
     for (unsigned c = 240; c <= 247; ++c) at[c] = Action::Utf8Lead3;
