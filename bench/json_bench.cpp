@@ -119,20 +119,30 @@ int main(int argc, char** argv) {
         {"nested path with index", "jsonval(doc,'address','geo',1)", "json_extract(doc,'$.address.geo[1]')"},
     };
     // Rounds interleave the queries, so a busy moment on a shared machine slows them alike.
+    // Each round's jsonval and json_extract run back to back; the median of those paired
+    // ratios is the figure least moved by the machine's other load, beside the ratio of
+    // the best rounds.
     double floor = 0, jv[3] = {0, 0, 0}, je[3] = {0, 0, 0};
+    std::vector<double> paired[3];
     for (int r = 0; r < rounds; ++r) {
         floor = std::max(floor, bestRowsPerSecond(db, "SELECT count(doclen(doc)) FROM docs", 1, rows));
         for (int k = 0; k < 3; ++k) {
-            jv[k] = std::max(jv[k], bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].jsonval + ") FROM docs", 1, rows));
-            je[k] = std::max(je[k], bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].extract + ") FROM docs", 1, rows));
+            const double v = bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].jsonval + ") FROM docs", 1, rows);
+            const double e = bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].extract + ") FROM docs", 1, rows);
+            jv[k] = std::max(jv[k], v);
+            je[k] = std::max(je[k], e);
+            paired[k].push_back(v / e);
         }
     }
     std::printf("%-34s %12.0f rows/s\n", "floor: doclen(doc)", floor);
-    std::printf("%-24s %14s %14s %10s %14s %14s\n", "path", "jsonval rows/s", "json_extract", "jv/je", "jv cost/floor",
-                "je cost/floor");
+    std::printf("%-24s %14s %14s %10s %14s %14s %22s\n", "path", "jsonval rows/s", "json_extract", "jv/je", "jv cost/floor",
+                "je cost/floor", "paired: median (range)");
     for (int k = 0; k < 3; ++k) {
-        std::printf("%-24s %14.0f %14.0f %9.2fx %14.2f %14.2f\n", paths[k].name, jv[k], je[k], jv[k] / je[k],
-                    floor / jv[k], floor / je[k]);
+        std::vector<double>& p = paired[k];
+        std::sort(p.begin(), p.end());
+        const double median = p.size() % 2 ? p[p.size() / 2] : (p[p.size() / 2 - 1] + p[p.size() / 2]) / 2;
+        std::printf("%-24s %14.0f %14.0f %9.2fx %14.2f %14.2f %8.2fx (%.2f-%.2f)\n", paths[k].name, jv[k], je[k],
+                    jv[k] / je[k], floor / jv[k], floor / je[k], median, p.front(), p.back());
     }
     sqlite3_close(db);
     return 0;

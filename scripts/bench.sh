@@ -15,7 +15,8 @@ echo "== jsonval against json_extract"
 echo
 echo "== SQLiteImpl against sqlite-jdbc"
 jni=/usr/lib/x86_64-linux-gnu/jni
-java -Djava.library.path="$b/sqlbridge" \
+# A fixed heap touched in advance: no round pays page faults for heap the JVM grows into.
+java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge" \
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
   com.velkora.bench.RowBench "$rows"

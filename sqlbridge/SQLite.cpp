@@ -6,7 +6,12 @@ namespace sqlbridge {
 
 void SQLite::init(JavaVM*, JNIEnv*, int) {
     // Refused while SQLite is initialised (a second initlib without shutdown): harmless.
-    sqlite3_config(SQLITE_CONFIG_LOG, errorLogCallback, static_cast<void*>(nullptr));
+    if (sqlite3_config(SQLITE_CONFIG_LOG, errorLogCallback, static_cast<void*>(nullptr)) == SQLITE_OK) {
+        // No memory statistics: with them every allocation and free takes a global mutex
+        // (SQLite recommends turning them off; 9% of an insert loop here). Nothing in the
+        // bridge reads them; SQLite's heap limits, which depend on them, are not enforced.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    }
     sqlite3_initialize();
 }
 

@@ -84,6 +84,18 @@ TEST_F(Runtime, SqliteErrorReplacesPendingExceptionWithoutMisuse) {
     EXPECT_EQ(jvm.utfCharsHeld, 0);
 }
 
+// initlib turns SQLite's memory statistics off (every allocation would take a global
+// mutex for them): with connections open and rows stored, SQLite counts nothing.
+TEST_F(Runtime, InitlibTurnsMemoryStatisticsOff) {
+    ASSERT_TRUE(initlib(0));
+    const jlong db = openMemory();
+    auto* handle = reinterpret_cast<sqlite3*>(db);
+    ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE t(x); INSERT INTO t VALUES (randomblob(100000))", nullptr, nullptr,
+                           nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    closeDb(db);
+}
+
 TEST_F(Runtime, ErrorLogSendsTheMessageAlone) {
     ASSERT_TRUE(initlib(0));
     errorLogCallback(nullptr, SQLITE_WARNING, "disk nearly full");

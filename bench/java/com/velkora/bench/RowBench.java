@@ -21,7 +21,7 @@ import java.util.Random;
  * rounds, alternating the two sides, with an untimed System.gc() between phases; the best
  * round of each counts, by thread CPU time and by wall clock.
  *
- *   java -Djava.library.path=... -Dorg.sqlite.lib.path=... -Dorg.sqlite.lib.name=...
+ *   java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path=... -Dorg.sqlite.lib.path=... -Dorg.sqlite.lib.name=...
  *        -cp velkora-sqlite.jar:sqlite-jdbc.jar:velkora-sqlite-bench.jar com.velkora.bench.RowBench [rows] [rounds]
  */
 public final class RowBench {
@@ -30,9 +30,9 @@ public final class RowBench {
 
     public static void main(String[] args) throws Exception {
         rows = args.length > 0 ? Integer.parseInt(args[0]) : 200_000;
-        // sqlite-jdbc's read runs either near 1.1M or near 0.4M rows/s of CPU time, round by
-        // round, whichever library is beside it; with 5 rounds it stayed at 0.4M in all
-        // three runs of 2026-12-16 09:30, with 12 it reached 1.0M. Ten give it the chance.
+        // Run with a fixed, pre-touched heap (scripts/bench.sh): with a growing heap, rounds
+        // that allocate on fresh pages pay the kernel's page faults, and sqlite-jdbc's read
+        // swung between about 0.4M and 1.2M rows/s from round to round.
         int rounds = args.length > 1 ? Integer.parseInt(args[1]) : 10;
         if (!initlib(0)) throw new IllegalStateException("initlib");
         texts = new String[1024];
@@ -66,9 +66,9 @@ public final class RowBench {
             SQLiteImpl.close(db);
             System.out.printf("SQLite %s (ours) / sqlite-jdbc driver %s, %d rows, best of %d rounds%n", libversion(),
                     jdbc.getMetaData().getDriverVersion(), rows, rounds);
-            System.out.println("thread CPU time:");
-            report("row read (int + 400-char text)", best(readOurs), best(readJdbc));
-            report("insert (int + 400-char text)", best(insOurs), best(insJdbc));
+            System.out.println("thread CPU time (best rounds; paired: median and range of the rounds' ratios):");
+            report("row read (int + 400-char text)", best(readOurs), best(readJdbc), readOurs, readJdbc);
+            report("insert (int + 400-char text)", best(insOurs), best(insJdbc), insOurs, insJdbc);
             System.out.println("wall clock:");
             report("row read (int + 400-char text)", wall[0], wall[1]);
             report("insert (int + 400-char text)", wall[2], wall[3]);
@@ -111,6 +111,16 @@ public final class RowBench {
     static void report(String what, double ours, double jdbc) {
         System.out.printf("%-32s SQLiteImpl %,12.0f rows/s   sqlite-jdbc %,12.0f rows/s   ratio %.2fx%n", what, ours,
                 jdbc, ours / jdbc);
+    }
+
+    /** As above, with the median and range of the per-round ratios (each round runs the two sides back to back). */
+    static void report(String what, double ours, double jdbc, double[] oursRounds, double[] jdbcRounds) {
+        double[] r = new double[oursRounds.length];
+        for (int i = 0; i < r.length; i++) r[i] = oursRounds[i] / jdbcRounds[i];
+        java.util.Arrays.sort(r);
+        double median = r.length % 2 == 1 ? r[r.length / 2] : (r[r.length / 2 - 1] + r[r.length / 2]) / 2;
+        System.out.printf("%-32s SQLiteImpl %,12.0f rows/s   sqlite-jdbc %,12.0f rows/s   ratio %.2fx   paired %.2fx (%.2f-%.2f)%n",
+                what, ours, jdbc, ours / jdbc, median, r[0], r[r.length - 1]);
     }
 
     static void fill(String path) {
