@@ -15,7 +15,10 @@ echo "== jsonval against json_extract"
 echo
 echo "== SQLiteImpl against sqlite-jdbc"
 jni=/usr/lib/x86_64-linux-gnu/jni
-# A fixed heap touched in advance: no round pays page faults for heap the JVM grows into.
+# A fixed Java heap touched in advance, and a C heap that keeps what it frees: no round
+# pays the kernel's page faults for memory an earlier round handed back (both SQLites
+# allocate through malloc; each insert round builds an 80 MB in-memory database).
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967296:glibc.malloc.top_pad=268435456 \
 java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge" \
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
