@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -89,16 +90,61 @@ inline size_t asciiPrefix(const char* s, size_t n) {
     return i;
 }
 
-// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte) makes
-// the string faster than NewStringUTF, whose per-byte decoding grows with the length.
-// Thread CPU time per columnText, JDK 17, this route against NewStringUTF: 64 bytes 171
-// against 95 ns, 128 bytes 170 against 114, 256 bytes 181 against 210, 400 bytes 191
-// against 257. With hibyte 0 that constructor stores the bytes as a Latin-1 string, as
-// NewStringUTF does for ASCII.
+// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte, int
+// offset, int count) makes the string faster than NewStringUTF, whose per-byte decoding
+// grows with the length. Thread CPU time per columnText, JDK 17, this route (with a fresh
+// array) against NewStringUTF: 64 bytes 171 against 95 ns, 128 bytes 170 against 114,
+// 256 bytes 181 against 210, 400 bytes 191 against 257. With hibyte 0 that constructor
+// stores the bytes as a Latin-1 string, as NewStringUTF does for ASCII.
 constexpr jsize kByteArrayRoute = 200;
 // Set once by initlib (through init), read afterwards.
 jclass stringClass = nullptr;
-jmethodID stringAscii = nullptr;
+jmethodID stringAscii = nullptr;  // String(byte[] ascii, int hibyte, int offset, int count)
+
+// One byte array, reused for text up to its size: the constructor only copies from it, and
+// a fresh array per string (allocated and zeroed through the JNI) cost 11-17% of a row read
+// of an integer and 400 characters. A thread takes it by exchanging the slot with null and
+// puts it back the same way; a thread that finds the slot empty makes one of its own, and
+// an array displaced when putting back is released, so one stays. Held for the library's
+// life, as the class is.
+constexpr jsize kReusedArrayBytes = 4096;
+std::atomic<jbyteArray> reusedArray{nullptr};
+
+// The Latin-1 string of len (>= 1) ASCII bytes; null with an exception pending on failure.
+jstring asciiString(JNIEnv* env, const char* s, jsize len) {
+    jbyteArray array = nullptr;
+    bool pooled = false;
+    if (len <= kReusedArrayBytes) {
+        array = reusedArray.exchange(nullptr, std::memory_order_acquire);
+        if (array == nullptr) {
+            jbyteArray local = env->NewByteArray(kReusedArrayBytes);
+            if (local == nullptr) return nullptr;  // OutOfMemoryError pending
+            array = static_cast<jbyteArray>(env->NewGlobalRef(local));
+            env->DeleteLocalRef(local);
+        }
+        pooled = array != nullptr;
+    }
+    if (!pooled) {
+        // Longer text, or no global reference to be had: an array for this string alone. Its
+        // local reference goes when the native returns; deleting it here cost more than it
+        // saves.
+        array = env->NewByteArray(len);
+        if (array == nullptr) return nullptr;
+    }
+    env->SetByteArrayRegion(array, 0, len, reinterpret_cast<const jbyte*>(s));
+    jvalue args[4];
+    args[0].l = array;
+    args[1].i = 0;  // hibyte
+    args[2].i = 0;  // offset
+    args[3].i = len;
+    const auto string = static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
+    if (pooled) {
+        // Allowed with an exception pending, should the constructor have raised.
+        jbyteArray displaced = reusedArray.exchange(array, std::memory_order_release);
+        if (displaced != nullptr) env->DeleteGlobalRef(displaced);
+    }
+    return string;
+}
 
 }  // namespace
 
@@ -153,17 +199,7 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     if (ascii == n || s[ascii] == '\0') {
         // All ASCII up to the end or up to a NUL, where NewStringUTF would stop too.
         const auto len = static_cast<jsize>(ascii);
-        if (stringClass != nullptr && len >= kByteArrayRoute) {
-            jbyteArray bytes = env->NewByteArray(len);
-            if (bytes == nullptr) return nullptr;
-            env->SetByteArrayRegion(bytes, 0, len, reinterpret_cast<const jbyte*>(s));
-            // The array's local reference goes when the native returns; deleting it here
-            // cost more than it saves.
-            jvalue args[2];
-            args[0].l = bytes;
-            args[1].i = 0;  // hibyte
-            return static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
-        }
+        if (stringClass != nullptr && len >= kByteArrayRoute) return asciiString(env, s, len);
         if (ascii < n) return env->NewStringUTF(s);
     }
     // Other bytes decode as the VM decodes them, malformed ones included.
@@ -192,7 +228,7 @@ bool init(JNIEnv* env) {
         env->ExceptionClear();
         return false;
     }
-    jmethodID ctor = env->GetMethodID(local, "<init>", "([BI)V");
+    jmethodID ctor = env->GetMethodID(local, "<init>", "([BIII)V");
     if (ctor == nullptr) {
         env->ExceptionClear();
     } else {

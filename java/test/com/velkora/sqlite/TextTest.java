@@ -8,6 +8,7 @@ import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.UTFDataFormatException;
 import java.util.HexFormat;
+import java.util.List;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -108,7 +109,58 @@ class TextTest {
         }
     }
 
+    static int firstDifference(String a, String b) {
+        int i = 0;
+        while (i < a.length() && i < b.length() && a.charAt(i) == b.charAt(i)) i++;
+        return i;
+    }
+
     static Stream<Integer> asciiLengths() {
-        return Stream.of(1, 199, 200, 201, 400, 4096, 100_000);
+        return Stream.of(1, 199, 200, 201, 400, 4095, 4096, 4097, 100_000);
+    }
+
+    /**
+     * Long ASCII text shares one reusable byte array between threads: threads reading at
+     * the same moment, each its own text (some longer than the array), each get exactly
+     * their own.
+     */
+    @Test
+    void longAsciiTextReadFromManyThreadsAtOnce() throws Exception {
+        int threads = 8, reads = 1500;
+        java.util.concurrent.CyclicBarrier start = new java.util.concurrent.CyclicBarrier(threads);
+        java.util.concurrent.ExecutorService pool = java.util.concurrent.Executors.newFixedThreadPool(threads);
+        try {
+            List<java.util.concurrent.Future<Integer>> done = new java.util.ArrayList<>();
+            for (int t = 0; t < threads; t++) {
+                int id = t;
+                done.add(pool.submit(() -> {
+                    String[] mine = {Character.toString('A' + id).repeat(300 + 97 * id),
+                            (id + "-" + "abcdefghij".repeat(40)).repeat(1 + id),
+                            Character.toString('a' + id).repeat(4000 + 20 * id)};
+                    int ok = 0;
+                    try (Db db = new Db()) {
+                        long s = prepare(db.handle, "SELECT ?");
+                        start.await();
+                        for (int i = 0; i < reads; i++) {
+                            String text = mine[i % mine.length];
+                            reset(s);
+                            bindText(s, 1, text);
+                            assertEquals(SQLITE_ROW, step(s));
+                            String got = columnText(s, 0);
+                            // A short message: a mixed-up text is thousands of characters long.
+                            assertTrue(text.equals(got), () -> "thread " + id + " wanted " + text.length()
+                                    + " chars from '" + text.charAt(0) + "', got " + got.length() + " from '"
+                                    + got.charAt(0) + "', differing at " + firstDifference(text, got));
+                            ok++;
+                        }
+                        SQLiteImpl.finalize(s);
+                    }
+                    return ok;
+                }));
+            }
+            for (java.util.concurrent.Future<Integer> f : done) assertEquals(reads, f.get());
+        } finally {
+            pool.shutdownNow();
+        }
     }
 }
