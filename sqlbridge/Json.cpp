@@ -166,17 +166,7 @@ public:
     StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
 
     // Offset of the first byte at or after i that is not plain string content, or n.
-    [[gnu::always_inline]] uint64_t stringStop(uint64_t i) {
-        for (;;) {
-            if (i - base_ >= 64) {
-                if (i >= n_) return n_;
-                load(i & ~uint64_t{63});
-            }
-            rest_ = stops_.string & (~uint64_t{0} << (i - base_));
-            if (rest_ != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(rest_));
-            i = base_ + 64;
-        }
-    }
+    [[gnu::always_inline]] uint64_t stringStop(uint64_t i) { return stop<true>(i); }
     // The first string stop after the quote at `opener`, when the stop answered last is the
     // quote that closed the string before and `opener` the stop right after it. Clearing
     // the two lowest bits instead of shifting by the position keeps a run of strings off the
@@ -188,19 +178,23 @@ public:
         return stringStop(opener + 1);
     }
     // Offset of the first byte at or after i that is not plain bare-word content, or n.
-    [[gnu::always_inline]] uint64_t wordStop(uint64_t i) {
+    [[gnu::always_inline]] uint64_t wordStop(uint64_t i) { return stop<false>(i); }
+
+private:
+    template <bool kString>
+    [[gnu::always_inline]] uint64_t stop(uint64_t i) {
         for (;;) {
             if (i - base_ >= 64) {
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            const uint64_t m = stops_.word >> (i - base_);
-            if (m != 0) return i + static_cast<uint64_t>(__builtin_ctzll(m));
+            const uint64_t m = (kString ? stops_.string : stops_.word) & (~uint64_t{0} << (i - base_));
+            if (kString) rest_ = m;
+            if (m != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(m));
             i = base_ + 64;
         }
     }
 
-private:
     [[gnu::always_inline]] void load(uint64_t base) {
         base_ = base;
         const uint64_t left = n_ - base;

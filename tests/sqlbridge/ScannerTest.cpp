@@ -228,6 +228,21 @@ TEST(Scanner, GetBoolean) {
     EXPECT_FALSE(JsonParser("t", 0).getBoolean());
 }
 
+// The fast step and the plain state machine left the same window and error, and after a
+// failure the same error position.
+testing::AssertionResult sameStep(const JsonParser& fast, const JsonParser& plain) {
+    if (fast.error != plain.error)
+        return testing::AssertionFailure() << "failed: fast " << (fast.error != nullptr) << ", plain "
+                                           << (plain.error != nullptr);
+    if (fast.length != plain.length)
+        return testing::AssertionFailure() << "length: fast " << fast.length << ", plain " << plain.length;
+    if (fast.length != 0 && fast.value != plain.value)
+        return testing::AssertionFailure() << "window starts " << (fast.value - plain.value) << " bytes apart";
+    if (fast.error != nullptr && fast.errorpos != plain.errorpos)
+        return testing::AssertionFailure() << "error position: fast " << fast.errorpos << ", plain " << plain.errorpos;
+    return testing::AssertionSuccess();
+}
+
 // The fast step and the plain state machine agree on window, error and position for
 // generated near-JSON text: the skip-ahead loops may not change a single result.
 TEST(Scanner, AgreesWithPlainStateMachine) {
@@ -236,7 +251,7 @@ TEST(Scanner, AgreesWithPlainStateMachine) {
         "-2.5e3", "true", "null", "'", "\x01", "\x7F", "\xC3\xA9", "\xE9", "\xF0\x9F\x98\x80", "\x80",
         "\"ab\"", "\"a\"", "\"plain string content here\"", "\"b\""};
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), count(0, 24), idx(0, 4);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), count(0, 24);
     const std::pair<const char*, uint64_t> keys[] = {{"a", 1}, {"ab", 2}, {"b", 1}, {"", 0}, {".", 1},
                                                     {nullptr, 0}, {nullptr, 1}, {nullptr, 3}};
     for (int round = 0; round < 20000; ++round) {
@@ -248,16 +263,8 @@ TEST(Scanner, AgreesWithPlainStateMachine) {
             JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
             fast._extract(key, keylen);
             reference::extract(plain, key, keylen);
-            ASSERT_EQ(fast.error, plain.error) << text;
-            ASSERT_EQ(fast.length, plain.length) << text;
-            if (fast.length) {
-                ASSERT_EQ(fast.value, plain.value) << text;
-            }
-            if (fast.error) {
-                ASSERT_EQ(fast.errorpos, plain.errorpos) << text;
-            }
+            ASSERT_TRUE(sameStep(fast, plain)) << text;
         }
-        (void)idx;
     }
 }
 
@@ -283,14 +290,7 @@ TEST(Scanner, EveryByteInStringsAndWordsAgreesWithPlainStateMachine) {
                     JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
                     fast._extract(key, keylen);
                     reference::extract(plain, key, keylen);
-                    ASSERT_EQ(fast.error, plain.error) << b << " " << text;
-                    ASSERT_EQ(fast.length, plain.length) << b << " " << text;
-                    if (fast.length) {
-                        ASSERT_EQ(fast.value, plain.value) << b << " " << text;
-                    }
-                    if (fast.error) {
-                        ASSERT_EQ(fast.errorpos, plain.errorpos) << b << " " << text;
-                    }
+                    ASSERT_TRUE(sameStep(fast, plain)) << b << " " << text;
                 }
             }
         }
@@ -321,14 +321,7 @@ TEST(Scanner, EveryCutOfADocumentAgreesWithPlainStateMachine) {
             for (const auto& [key, keylen] : path) {
                 fast._extract(key, keylen);
                 reference::extract(plain, key, keylen);
-                ASSERT_EQ(fast.error, plain.error) << len;
-                ASSERT_EQ(fast.length, plain.length) << len;
-                if (fast.length) {
-                    ASSERT_EQ(fast.value, plain.value) << len;
-                }
-                if (fast.error) {
-                    ASSERT_EQ(fast.errorpos, plain.errorpos) << len;
-                }
+                ASSERT_TRUE(sameStep(fast, plain)) << len;
                 if (fast.error || fast.length == 0) break;
             }
         }

@@ -123,6 +123,7 @@ public final class RowBench {
                 what, ours, jdbc, ours / jdbc, median, r[0], r[r.length - 1]);
     }
 
+    /** The benchmark's rows, inserted through SQLiteImpl into the database at path. */
     static void fill(String path) {
         long db = open(path);
         exec(db, "CREATE TABLE t(id INTEGER, txt TEXT)");
@@ -131,7 +132,7 @@ public final class RowBench {
         for (int i = 0; i < rows; i++) {
             bindInt64(s, 1, i);
             bindText(s, 2, texts[i & 1023]);
-            step(s);
+            if (step(s) != SQLITE_DONE) throw new IllegalStateException(errmsg(db));
             reset(s);
         }
         SQLiteImpl.finalize(s);
@@ -175,19 +176,7 @@ public final class RowBench {
     }
 
     static long insertOurs() {
-        long db = open(":memory:");
-        exec(db, "CREATE TABLE t(id INTEGER, txt TEXT)");
-        exec(db, "BEGIN");
-        long s = prepare(db, "INSERT INTO t VALUES (?, ?)");
-        for (int i = 0; i < rows; i++) {
-            bindInt64(s, 1, i);
-            bindText(s, 2, texts[i & 1023]);
-            if (step(s) != SQLITE_DONE) throw new IllegalStateException(errmsg(db));
-            reset(s);
-        }
-        SQLiteImpl.finalize(s);
-        exec(db, "COMMIT");
-        SQLiteImpl.close(db);
+        fill(":memory:");
         return rows;
     }
 
