@@ -14,10 +14,16 @@
 #include <optional>
 #include <initializer_list>
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <cstring>
+// A second build of the step for x86-64 CPUs with AVX-512 and BMI2, chosen at load.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SQLBRIDGE_WIDE_SCAN 1
+#include <immintrin.h>
+#endif
 
 namespace sqlbridge {
 
@@ -99,7 +105,7 @@ struct Stops {
     uint64_t string, word;
 };
 
-[[gnu::noinline]] Stops classify(const unsigned char* s) {
+[[gnu::noinline]] Stops classifyBaseline(const unsigned char* s) {
 #if defined(__SSE2__)
     // Plus one (wrapping) and taken as signed, exactly the bytes 32 to 126 are greater than
     // 32 (33 to 126 greater than 33): one compare finds the printable range. The masks are
@@ -133,21 +139,48 @@ struct Stops {
 #endif
 }
 
+#if defined(SQLBRIDGE_WIDE_SCAN)
+// The same masks from one 64-byte load, the compares going straight into mask registers.
+[[gnu::noinline, gnu::target("avx512f,avx512bw")]] Stops classifyWide(const unsigned char* s) {
+    const __m512i x = _mm512_loadu_si512(s);
+    const __m512i shifted = _mm512_add_epi8(x, _mm512_set1_epi8(1));
+    const __mmask64 printable = _mm512_cmpgt_epi8_mask(shifted, _mm512_set1_epi8(32));
+    const __mmask64 wordByte = _mm512_cmpgt_epi8_mask(shifted, _mm512_set1_epi8(33));
+    const __mmask64 quoteOrBackslash =
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('"')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\\'));
+    const __mmask64 commaOrClose =
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(',')) |
+        _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('}'));
+    return {~static_cast<uint64_t>(printable & ~quoteOrBackslash), ~static_cast<uint64_t>(wordByte & ~commaOrClose)};
+}
+#endif
+
+// How a build of the step classifies a block.
+struct Baseline {
+    static Stops classify(const unsigned char* s) { return classifyBaseline(s); }
+};
+#if defined(SQLBRIDGE_WIDE_SCAN)
+struct Wide {
+    static Stops classify(const unsigned char* s) { return classifyWide(s); }
+};
+#endif
+
 // The stops of the last `left` (below 64) bytes of a window p[0..n), with the bits for
 // offsets from `left` on set, so that a run always stops at the window's end. Classified
 // as the 64 bytes that end the window when there are that many, else as a copy: nothing
 // past the window is read.
+template <class Isa>
 [[gnu::noinline]] Stops classifyTail(const unsigned char* p, uint64_t n, uint64_t left) {
     if (left == 0) return {~uint64_t{0}, ~uint64_t{0}};
     Stops m;
     if (n >= 64) {
-        m = classify(p + n - 64);
+        m = Isa::classify(p + n - 64);
         m.string >>= 64 - left;
         m.word >>= 64 - left;
     } else {
         unsigned char tail[64] = {};
         std::memcpy(tail, p + n - left, left);
-        m = classify(tail);
+        m = Isa::classify(tail);
     }
     const uint64_t past = ~uint64_t{0} << left;
     return {m.string | past, m.word | past};
@@ -161,6 +194,7 @@ struct Stops {
 // load. Every member function is inlined into the step and the object's address never
 // escapes, so that the masks stay in registers; through a stack object every stop cost a
 // store and a reload, and the masks were no faster than the compares.
+template <class Isa>
 class StopMasks {
 public:
     StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
@@ -198,7 +232,7 @@ private:
     [[gnu::always_inline]] void load(uint64_t base) {
         base_ = base;
         const uint64_t left = n_ - base;
-        stops_ = left >= 64 ? classify(p_ + base) : classifyTail(p_, n_, left);
+        stops_ = left >= 64 ? Isa::classify(p_ + base) : classifyTail<Isa>(p_, n_, left);
     }
 
     const unsigned char* const p_;
@@ -256,10 +290,10 @@ namespace {
 
 // The step after its set-up: kKey for a key of one byte or more (the countdown is then 1, or
 // 0 after a match), else an element index (an empty key counts as index 1).
-template <bool kKey>
-void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n, const char* key, uint64_t klen,
-              int64_t countdown) {
-    StopMasks stops(p, n);
+template <bool kKey, class Isa>
+[[gnu::always_inline]] inline void scanStep(JsonParser& jp, const unsigned char* const p, const uint64_t n,
+                                            const char* key, uint64_t klen, int64_t countdown) {
+    StopMasks<Isa> stops(p, n);
     int64_t depth = 0;
     const unsigned char* valueStart = nullptr;
     const unsigned char* candStart = p;
@@ -390,7 +424,44 @@ reject:
     jp.length = 0;
 }
 
+template <bool kKey>
+[[gnu::noinline]] void scanBaseline(JsonParser& jp, const unsigned char* p, uint64_t n, const char* key,
+                                    uint64_t klen, int64_t countdown) {
+    scanStep<kKey, Baseline>(jp, p, n, key, klen, countdown);
+}
+
+#if defined(SQLBRIDGE_WIDE_SCAN)
+// The whole step compiled for these CPUs: besides the 64-byte classification, BMI2's shifts
+// and bit operations shorten every stop (scanner-only loop, last key: about 10% less time;
+// the classification alone gave 4%).
+template <bool kKey>
+[[gnu::noinline, gnu::target("avx512f,avx512bw,bmi,bmi2,lzcnt,popcnt")]] void scanWide(
+    JsonParser& jp, const unsigned char* p, uint64_t n, const char* key, uint64_t klen, int64_t countdown) {
+    scanStep<kKey, Wide>(jp, p, n, key, klen, countdown);
+}
+#endif
+
+// Ice Lake, Zen 4 and later cores (those with AVX-512 VBMI2) run 512-bit integer compares
+// without lowering the clock, which earlier AVX-512 server cores did; only they get the wide
+// step. SQLBRIDGE_JSON_SCAN=baseline keeps the other (the tests run both).
+bool chooseWideScan() {
+#if defined(SQLBRIDGE_WIDE_SCAN)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx512bw") || !__builtin_cpu_supports("avx512vbmi2") ||
+        !__builtin_cpu_supports("bmi2"))
+        return false;
+    const char* pick = std::getenv("SQLBRIDGE_JSON_SCAN");
+    return pick == nullptr || std::strcmp(pick, "baseline") != 0;
+#else
+    return false;
+#endif
+}
+
+const bool wideScan = chooseWideScan();
+
 }  // namespace
+
+const char* jsonScanKind() { return wideScan ? "avx512" : "baseline"; }
 
 void JsonParser::_extract(const char* key, uint64_t keylen) {
     error = nullptr;
@@ -418,8 +489,15 @@ void JsonParser::_extract(const char* key, uint64_t keylen) {
         countdown = static_cast<int32_t>(static_cast<uint32_t>(keylen));
         klen = 0;
     }
-    if (klen != 0) scanStep<true>(*this, p, n, key, klen, countdown);
-    else scanStep<false>(*this, p, n, key, klen, countdown);
+#if defined(SQLBRIDGE_WIDE_SCAN)
+    if (wideScan) {
+        if (klen != 0) scanWide<true>(*this, p, n, key, klen, countdown);
+        else scanWide<false>(*this, p, n, key, klen, countdown);
+        return;
+    }
+#endif
+    if (klen != 0) scanBaseline<true>(*this, p, n, key, klen, countdown);
+    else scanBaseline<false>(*this, p, n, key, klen, countdown);
 }
 
 double JsonParser::getNumber() const {

@@ -46,6 +46,10 @@ extern const ActionTable goutf8_continue;
 // After a backslash inside a string.
 extern const ActionTable goesc;
 
+// Which build of the path step this process runs: "avx512" on CPUs with AVX-512 VBMI2 and
+// BMI2, else "baseline" (also when SQLBRIDGE_JSON_SCAN=baseline). Both give the same results.
+const char* jsonScanKind();
+
 class JsonParser {
 public:
     // The window: the whole text before the first step, the value found after each.

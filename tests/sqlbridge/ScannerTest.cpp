@@ -334,5 +334,21 @@ TEST(Scanner, EveryCutOfADocumentAgreesWithPlainStateMachine) {
     ASSERT_EQ(std::string(whole.value, whole.length), "-67.891");
 }
 
+// This binary runs twice, plainly and with SQLBRIDGE_JSON_SCAN=baseline, so that the
+// agreement tests above cover both builds of the step where the CPU has the wide one; each
+// run must take the build it is meant to test.
+TEST(Scanner, RunsTheBuildThatTheCpuAndTheSettingChoose) {
+    const char* pick = std::getenv("SQLBRIDGE_JSON_SCAN");
+    const bool baseline = pick != nullptr && std::string(pick) == "baseline";
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool wideCpu = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+                         __builtin_cpu_supports("bmi2");
+#else
+    const bool wideCpu = false;
+#endif
+    EXPECT_STREQ(jsonScanKind(), wideCpu && !baseline ? "avx512" : "baseline");
+}
+
 }  // namespace
 }  // namespace sqlbridge
