@@ -7,6 +7,7 @@
 // queries interleaved) and the ratios.
 
 #include "Functions.h"
+#include "Json.h"
 
 #include <sqlite3.h>
 
@@ -111,8 +112,9 @@ int main(int argc, char** argv) {
     sqlite3_finalize(ins);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
 
-    std::printf("SQLite %s, %lld documents, %.0f bytes on average, rows/s of thread CPU time, best of %d interleaved rounds\n",
-                sqlite3_libversion(), rows, static_cast<double>(bytes) / rows, rounds);
+    std::printf("SQLite %s, %lld documents, %.0f bytes on average, rows/s of thread CPU time, best of %d interleaved rounds, "
+                "jsonval's %s scan\n",
+                sqlite3_libversion(), rows, static_cast<double>(bytes) / rows, rounds, sqlbridge::jsonScanKind());
     struct Path { const char* name; const char* jsonval; const char* extract; } paths[] = {
         {"first key", "jsonval(doc,'id')", "json_extract(doc,'$.id')"},
         {"last key", "jsonval(doc,'status')", "json_extract(doc,'$.status')"},

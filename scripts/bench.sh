@@ -13,6 +13,9 @@ cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_b
 echo "== jsonval against json_extract"
 "$b/bench/json_bench" "$rows"
 echo
+echo "== the same with the scanner's baseline build"
+SQLBRIDGE_JSON_SCAN=baseline "$b/bench/json_bench" "$rows"
+echo
 echo "== SQLiteImpl against sqlite-jdbc"
 jni=/usr/lib/x86_64-linux-gnu/jni
 # A fixed Java heap touched in advance, and a C heap that keeps what it frees: no round
