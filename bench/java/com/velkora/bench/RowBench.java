@@ -18,8 +18,9 @@ import java.util.Random;
 /**
  * Row reads and inserts through SQLiteImpl against the same loops through sqlite-jdbc, in
  * one JVM: 200,000 rows of an integer and a 400-character text. Each phase runs several
- * rounds, alternating the two sides, with an untimed System.gc() between phases; the best
- * round of each counts, by thread CPU time and by wall clock.
+ * rounds, alternating the two sides, after an untimed round of each, with an untimed
+ * System.gc() between phases; the best round of each counts, by thread CPU time and by wall
+ * clock.
  *
  *   java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path=... -Dorg.sqlite.lib.path=... -Dorg.sqlite.lib.name=...
  *        -cp velkora-sqlite.jar:sqlite-jdbc.jar:velkora-sqlite-bench.jar com.velkora.bench.RowBench [rows] [rounds]
@@ -51,6 +52,12 @@ public final class RowBench {
             double[] readOurs = new double[rounds], readJdbc = new double[rounds];
             double[] insOurs = new double[rounds], insJdbc = new double[rounds];
             double[] wall = new double[4];
+            // One untimed round of each side first: without them every run had one insert round
+            // of ours at about a third of the usual speed (warm-up, by all appearances).
+            timed(() -> readOurs(db));
+            timed(() -> readJdbc(jdbc));
+            timed(RowBench::insertOurs);
+            timed(RowBench::insertJdbc);
             for (int r = 0; r < rounds; r++) {
                 readOurs[r] = timed(() -> readOurs(db));
                 wall[0] = Math.max(wall[0], lastWall);
