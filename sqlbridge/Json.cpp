@@ -4,17 +4,16 @@
 // does not return to a table dispatch for every byte: where string content and bare words
 // end is read from masks of 64 bytes at a time (StopMasks), separators are taken in a loop
 // of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
-// key about 1.35 times the cost of a trivial SQL function, last key about 2.5 times,
-// against json_extract's 6.3 to 7.5 times.
+// key about 1.35 times the cost of a trivial SQL function, last key about 2.45 times (2.55
+// with the baseline build), against json_extract's 6.2 to 7.5 times.
 
 #include "Json.h"
 
 #include <clocale>
 #include <cstdlib>
-#include <optional>
-#include <initializer_list>
-
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -457,6 +456,8 @@ bool chooseWideScan() {
 #endif
 }
 
+// Read before it is set (from another library's static initialiser) it is false: the
+// baseline build, which gives the same results.
 const bool wideScan = chooseWideScan();
 
 }  // namespace
