@@ -440,9 +440,10 @@ template <bool kKey>
 }
 #endif
 
-// Ice Lake, Zen 4 and later cores (those with AVX-512 VBMI2) run 512-bit integer compares
-// without lowering the clock, which earlier AVX-512 server cores did; only they get the wide
-// step. SQLBRIDGE_JSON_SCAN=baseline keeps the other (the tests run both).
+// Ice Lake, Zen 4 and later cores (those with AVX-512 VBMI2) run light 512-bit integer
+// instructions at little or no cost in clock speed, where earlier AVX-512 server cores
+// lowered it for the whole core; only they get the wide step. SQLBRIDGE_JSON_SCAN=baseline
+// keeps the other (the tests run both).
 bool chooseWideScan() {
 #if defined(SQLBRIDGE_WIDE_SCAN)
     __builtin_cpu_init();
