@@ -8,40 +8,34 @@
 
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
-
-namespace {
-
-// Only the low byte of Domino's BOOL is meaningful.
-jboolean toJava(BOOL value) { return (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE; }
-
-}  // namespace
 
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInIdle(JNIEnv*, jclass) {
-  return toJava(AddInIdle());
+  return lowByte(AddInIdle());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInIdleDelay(JNIEnv*, jclass,
                                                                                     jint delay) {
-  return toJava(AddInIdleDelay(static_cast<DWORD>(delay)));
+  return lowByte(AddInIdleDelay(static_cast<DWORD>(delay)));
 }
 
 JNIEXPORT jboolean JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_AddInSecondsHaveElapsed(JNIEnv*, jclass, jint seconds) {
-  return toJava(AddInSecondsHaveElapsed(static_cast<DWORD>(seconds)));
+  return lowByte(AddInSecondsHaveElapsed(static_cast<DWORD>(seconds)));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInDayHasElapsed(JNIEnv*,
                                                                                         jclass) {
-  return toJava(AddInDayHasElapsed());
+  return lowByte(AddInDayHasElapsed());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInShouldTerminate(JNIEnv*,
                                                                                           jclass) {
-  return toJava(AddInShouldTerminate());
+  return lowByte(AddInShouldTerminate());
 }
 
 // The text is a format: the one extra argument, a null pointer, is what the console
@@ -80,12 +74,12 @@ JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInSetStatus
     JNIEnv* env, jclass, jlong statusLine, jstring text) {
   LmbcsArg lmbcs(env, text);
   if (!lmbcs.ok()) return;
-  AddInSetStatusLine(static_cast<DHANDLE>(statusLine), lmbcs.get());
+  AddInSetStatusLine(toHandle(statusLine), lmbcs.get());
 }
 
 JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_AddInDeleteStatusLine(
     JNIEnv*, jclass, jlong statusLine) {
-  AddInDeleteStatusLine(static_cast<DHANDLE>(statusLine));
+  AddInDeleteStatusLine(toHandle(statusLine));
 }
 
 // Java passes the module as a 32-bit value; Domino takes it pointer-sized, sign-extended.

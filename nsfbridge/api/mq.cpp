@@ -8,6 +8,7 @@
 
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
+#include "runtime/values.h"
 
 using namespace nsfbridge;
 
@@ -72,7 +73,7 @@ JNIEXPORT jint JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_MQGetCount(JNI
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_MQIsQuitPending(JNIEnv*, jclass,
                                                                                      jint queue) {
-  return (MQIsQuitPending(static_cast<MQHANDLE>(queue)) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
+  return lowByte(MQIsQuitPending(static_cast<MQHANDLE>(queue)));
 }
 
 JNIEXPORT void JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_MQPutQuitMsg(JNIEnv*, jclass,

@@ -44,7 +44,7 @@ bool checkArrayRange(JNIEnv* env, jarray array, jint offset, jint count) {
   const jsize length = env->GetArrayLength(array);
   if (offset < 0 || count < 0 || offset > length - count) {
     throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException",
-                "array offset and count outside the array");
+                       "array offset and count outside the array");
     return false;
   }
   return true;
