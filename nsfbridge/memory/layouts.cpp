@@ -13,59 +13,75 @@
 #include <notesapi/structs.h>
 
 #include <cstddef>
-#include <initializer_list>
+
+#include "runtime/status.h"
 
 namespace {
 
-// SetIntArrayRegion checks the bounds itself: a short array gets an exception, not a
-// write past its end.
-void fill(JNIEnv* env, jintArray layout, std::initializer_list<size_t> values) {
-  jint entries[32];
-  jsize n = 0;
-  for (size_t v : values) entries[n++] = static_cast<jint>(v);
-  env->SetIntArrayRegion(layout, 0, n, entries);
+// Writes the size and offsets into the first entries of `layout`, leaving the rest as
+// they are. The entries are sized from the list, however long a structure grows. A null
+// array raises NullPointerException; a short one ArrayIndexOutOfBoundsException from
+// SetIntArrayRegion, which checks the whole region before it writes anything.
+template <typename... Values>
+void fill(JNIEnv* env, jintArray layout, Values... values) {
+  if (layout == nullptr) {
+    nsfbridge::throwJavaException(env, "java/lang/NullPointerException", "layout");
+    return;
+  }
+  const jint entries[] = {static_cast<jint>(values)...};
+  env->SetIntArrayRegion(layout, 0, sizeof...(Values), entries);
 }
 
 }  // namespace
 
-#define LAYOUT(name) \
-  JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_##name##_initNative(JNIEnv* env, jclass, jintArray layout)
-
 extern "C" {
 
-LAYOUT(TIMEDATE) { fill(env, layout, {sizeof(TIMEDATE), offsetof(TIMEDATE, Innards)}); }
-
-LAYOUT(BLOCKID) { fill(env, layout, {sizeof(BLOCKID), offsetof(BLOCKID, pool), offsetof(BLOCKID, block)}); }
-
-LAYOUT(UNIVERSALNOTEID) {
-  fill(env, layout, {sizeof(UNIVERSALNOTEID), offsetof(UNIVERSALNOTEID, File), offsetof(UNIVERSALNOTEID, Note)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_TIMEDATE_initNative(JNIEnv* env, jclass,
+                                                                              jintArray layout) {
+  fill(env, layout, sizeof(TIMEDATE), offsetof(TIMEDATE, Innards));
 }
 
-LAYOUT(OID) {
-  fill(env, layout, {sizeof(OID), offsetof(OID, File), offsetof(OID, Note), offsetof(OID, Sequence),
-                     offsetof(OID, SequenceTime)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_BLOCKID_initNative(JNIEnv* env, jclass,
+                                                                             jintArray layout) {
+  fill(env, layout, sizeof(BLOCKID), offsetof(BLOCKID, pool), offsetof(BLOCKID, block));
 }
 
-LAYOUT(GLOBALINSTANCEID) {
-  fill(env, layout, {sizeof(GLOBALINSTANCEID), offsetof(GLOBALINSTANCEID, File),
-                     offsetof(GLOBALINSTANCEID, Note), offsetof(GLOBALINSTANCEID, NoteID)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_UNIVERSALNOTEID_initNative(JNIEnv* env, jclass,
+                                                                                     jintArray layout) {
+  fill(env, layout, sizeof(UNIVERSALNOTEID), offsetof(UNIVERSALNOTEID, File),
+       offsetof(UNIVERSALNOTEID, Note));
 }
 
-LAYOUT(DBREPLICAINFO) {
-  fill(env, layout, {sizeof(DBREPLICAINFO), offsetof(DBREPLICAINFO, ID), offsetof(DBREPLICAINFO, Flags),
-                     offsetof(DBREPLICAINFO, CutoffInterval), offsetof(DBREPLICAINFO, Cutoff)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_OID_initNative(JNIEnv* env, jclass,
+                                                                         jintArray layout) {
+  fill(env, layout, sizeof(OID), offsetof(OID, File), offsetof(OID, Note), offsetof(OID, Sequence),
+       offsetof(OID, SequenceTime));
 }
 
-LAYOUT(SEARCH_1MATCH) {
-  fill(env, layout, {sizeof(SEARCH_MATCH), offsetof(SEARCH_MATCH, ID), offsetof(SEARCH_MATCH, OriginatorID),
-                     offsetof(SEARCH_MATCH, NoteClass), offsetof(SEARCH_MATCH, SERetFlags),
-                     offsetof(SEARCH_MATCH, Privileges), offsetof(SEARCH_MATCH, SummaryLength)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_GLOBALINSTANCEID_initNative(JNIEnv* env, jclass,
+                                                                                      jintArray layout) {
+  fill(env, layout, sizeof(GLOBALINSTANCEID), offsetof(GLOBALINSTANCEID, File),
+       offsetof(GLOBALINSTANCEID, Note), offsetof(GLOBALINSTANCEID, NoteID));
 }
 
-LAYOUT(LSCOMPILE_1ERR_1INFO) {
-  fill(env, layout, {sizeof(LSCOMPILE_ERR_INFO), offsetof(LSCOMPILE_ERR_INFO, Version),
-                     offsetof(LSCOMPILE_ERR_INFO, Line), offsetof(LSCOMPILE_ERR_INFO, ErrText),
-                     offsetof(LSCOMPILE_ERR_INFO, ErrFile)});
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_DBREPLICAINFO_initNative(JNIEnv* env, jclass,
+                                                                                   jintArray layout) {
+  fill(env, layout, sizeof(DBREPLICAINFO), offsetof(DBREPLICAINFO, ID), offsetof(DBREPLICAINFO, Flags),
+       offsetof(DBREPLICAINFO, CutoffInterval), offsetof(DBREPLICAINFO, Cutoff));
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_SEARCH_1MATCH_initNative(JNIEnv* env, jclass,
+                                                                                   jintArray layout) {
+  fill(env, layout, sizeof(SEARCH_MATCH), offsetof(SEARCH_MATCH, ID), offsetof(SEARCH_MATCH, OriginatorID),
+       offsetof(SEARCH_MATCH, NoteClass), offsetof(SEARCH_MATCH, SERetFlags),
+       offsetof(SEARCH_MATCH, Privileges), offsetof(SEARCH_MATCH, SummaryLength));
+}
+
+JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_LSCOMPILE_1ERR_1INFO_initNative(JNIEnv* env, jclass,
+                                                                                          jintArray layout) {
+  fill(env, layout, sizeof(LSCOMPILE_ERR_INFO), offsetof(LSCOMPILE_ERR_INFO, Version),
+       offsetof(LSCOMPILE_ERR_INFO, Line), offsetof(LSCOMPILE_ERR_INFO, ErrText),
+       offsetof(LSCOMPILE_ERR_INFO, ErrFile));
 }
 
 }  // extern "C"

@@ -51,8 +51,16 @@ class StructLayoutTest {
 
     @Test
     void aShortArrayIsRefusedNotOverrun() {
-        Exception e = assertThrows(Exception.class, () -> initNative(OID.class, new int[3]));
+        int[] shortArray = {-1, -1, -1};
+        Exception e = assertThrows(Exception.class, () -> initNative(OID.class, shortArray));
         assertEquals(ArrayIndexOutOfBoundsException.class, e.getCause().getClass());
+        assertArrayEquals(new int[] {-1, -1, -1}, shortArray);
+    }
+
+    @Test
+    void aNullArrayIsRefused() {
+        Exception e = assertThrows(Exception.class, () -> initNative(OID.class, null));
+        assertEquals(NullPointerException.class, e.getCause().getClass());
     }
 
     @Test
