@@ -19,78 +19,55 @@
 
 using namespace nsfbridge;
 
-namespace {
-
-// Domino's counted names take the LMBCS byte length as a WORD (0 for a null name).
-inline WORD lengthOf(const LmbcsArg& text) { return static_cast<WORD>(text.length()); }
-
-// A text buffer for Domino to fill: `length` bytes from the heap, freed on every exit.
-// Null with OutOfMemoryError pending when the heap has no room.
-class TextBuffer {
- public:
-  TextBuffer(JNIEnv* env, WORD length) : data_(static_cast<char*>(std::malloc(length))) {
-    if (data_ == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for an item's text");
-  }
-  TextBuffer(const TextBuffer&) = delete;
-  TextBuffer& operator=(const TextBuffer&) = delete;
-
-  char* get() const { return data_.get(); }
-
- private:
-  const HeapPtr<char> data_;
-};
-
-// The text functions answer a length; a misbehaving answer must not reach past the buffer.
-inline WORD within(WORD answered, WORD bufferLength) {
-  return answered < bufferLength ? answered : bufferLength;
-}
-
-}  // namespace
-
-#define ITEM_NATIVE(type, name) JNIEXPORT type JNICALL Java_com_velkora_domino_napi_DominoAPIImpl_##name
-
 extern "C" {
 
 // Lookups. An absent item (546) is routine for callers that probe, so its exception is
 // built without a stack trace. The reference objects are written back on every path.
 
-ITEM_NATIVE(void, NSFItemInfo)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                               jobject itemBlockId, jobject valueDataType, jobject valueBlockId,
-                               jobject valueLen) {
-  LmbcsArg name(env, itemName);
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemInfo(JNIEnv* env, jclass, jlong hNote,
+                                                       jstring itemName, jobject itemBlockId,
+                                                       jobject valueDataType, jobject valueBlockId,
+                                                       jobject valueLen) {
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return;  // out of memory, pending
   StructArg<BLOCKID> item(env, itemBlockId);
   ShortRefArg dataType(env, valueDataType);
   StructArg<BLOCKID> value(env, valueBlockId);
   IntRefArg length(env, valueLen);
-  checkStatusQuiet(env, NSFItemInfo(toHandle(hNote), name.get(), lengthOf(name), item.get(),
-                                    dataType.get(), value.get(), length.get()),
-                   ERR_ITEM_NOT_FOUND);
+  checkStatus(env,
+              NSFItemInfo(toHandle(hNote), name.get(), name.wordLength(), item.get(),
+                          dataType.get(), value.get(), length.get()),
+              {kItemNotFound});
 }
 
 // A null NextItem has no successor to look from: nothing is called or raised.
-ITEM_NATIVE(void, NSFItemInfoNext)(JNIEnv* env, jclass, jlong hNote, jobject NextItem,
-                                   jstring itemName, jobject item_blockid, jobject value_type,
-                                   jobject value_blockid, jobject value_len) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemInfoNext(JNIEnv* env, jclass, jlong hNote,
+                                                           jobject NextItem, jstring itemName,
+                                                           jobject item_blockid, jobject value_type,
+                                                           jobject value_blockid,
+                                                           jobject value_len) {
   ByValue<BLOCKID> next(env, NextItem);
   if (!next.present()) return;
-  LmbcsArg name(env, itemName);
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return;
   StructArg<BLOCKID> item(env, item_blockid);
   ShortRefArg dataType(env, value_type);
   StructArg<BLOCKID> value(env, value_blockid);
   IntRefArg length(env, value_len);
-  checkStatusQuiet(env, NSFItemInfoNext(toHandle(hNote), next.get(), name.get(), lengthOf(name),
-                                        item.get(), dataType.get(), value.get(), length.get()),
-                   ERR_ITEM_NOT_FOUND);
+  checkStatus(env,
+              NSFItemInfoNext(toHandle(hNote), next.get(), name.get(), name.wordLength(),
+                              item.get(), dataType.get(), value.get(), length.get()),
+              {kItemNotFound});
 }
 
 // No STATUS. Domino writes the name into Java's buffer and its length into name_len_ptr.
-ITEM_NATIVE(void, NSFItemQueryEx)(JNIEnv* env, jclass, jlong hNote, jobject item_bid,
-                                  jlong item_name, jshort return_buf_len, jobject name_len_ptr,
-                                  jobject item_flags_ptr, jobject value_datatype_ptr,
-                                  jobject value_bid_ptr, jobject value_len_ptr, jobject retReqByte,
-                                  jobject retDupItemID) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemQueryEx(
+    JNIEnv* env, jclass, jlong hNote, jobject item_bid, jlong item_name, jshort return_buf_len,
+    jobject name_len_ptr, jobject item_flags_ptr, jobject value_datatype_ptr, jobject value_bid_ptr,
+    jobject value_len_ptr, jobject retReqByte, jobject retDupItemID) {
   ByValue<BLOCKID> item(env, item_bid);
   if (!item.present()) return;
   ShortRefArg nameLength(env, name_len_ptr);
@@ -100,45 +77,54 @@ ITEM_NATIVE(void, NSFItemQueryEx)(JNIEnv* env, jclass, jlong hNote, jobject item
   IntRefArg valueLength(env, value_len_ptr);
   ByteRefArg seqByte(env, retReqByte);
   ByteRefArg dupItemId(env, retDupItemID);
-  NSFItemQueryEx(toHandle(hNote), item.get(), at<char>(item_name), static_cast<WORD>(return_buf_len),
-                 nameLength.get(), flags.get(), dataType.get(), value.get(), valueLength.get(),
-                 seqByte.get(), dupItemId.get());
+  NSFItemQueryEx(toHandle(hNote), item.get(), at<char>(item_name),
+                 static_cast<WORD>(return_buf_len), nameLength.get(), flags.get(), dataType.get(),
+                 value.get(), valueLength.get(), seqByte.get(), dupItemId.get());
 }
 
 // A test, not a lookup: any failure is simply "not present", and no exception is built.
-ITEM_NATIVE(jboolean, NSFItemIsPresent)(JNIEnv* env, jclass, jlong hNote, jstring itemName) {
-  LmbcsArg name(env, itemName);
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemIsPresent(JNIEnv* env, jclass, jlong hNote,
+                                                            jstring itemName) {
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return JNI_FALSE;  // out of memory, pending
-  return NSFItemInfo(toHandle(hNote), name.get(), lengthOf(name), nullptr, nullptr, nullptr,
-                     nullptr) == NOERROR ? JNI_TRUE : JNI_FALSE;
+  return NSFItemInfo(toHandle(hNote), name.get(), name.wordLength(), nullptr, nullptr, nullptr,
+                     nullptr) == NOERROR
+             ? JNI_TRUE
+             : JNI_FALSE;
 }
 
 // Reading as text: no STATUS, never a Domino exception. A buffer length of 0 leaves no
 // room for even the terminator, so the answer is "" without asking Domino. The length
 // is taken as unsigned: a Java short of -1 is a 65535-byte buffer.
 
-ITEM_NATIVE(jstring, NSFItemGetText)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                     jshort bufferLength) {
+JNIEXPORT jstring JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemGetText(JNIEnv* env, jclass, jlong hNote,
+                                                          jstring itemName, jshort bufferLength) {
   const WORD length = static_cast<WORD>(bufferLength);
   if (length == 0) return env->NewStringUTF("");
   LmbcsArg name(env, itemName);
   if (!name.ok()) return nullptr;
-  TextBuffer buffer(env, length);
+  TextBuffer buffer(env, length, "no memory for an item's text");
   if (buffer.get() == nullptr) return nullptr;  // OutOfMemoryError pending
-  const WORD answered = within(NSFItemGetText(toHandle(hNote), name.get(), buffer.get(), length), length);
+  const WORD answered =
+      within(NSFItemGetText(toHandle(hNote), name.get(), buffer.get(), length), length);
   // Up to the first NUL, never beyond what Domino says it wrote.
   const char* end = static_cast<const char*>(std::memchr(buffer.get(), '\0', answered));
   return lmbcsToString(env, buffer.get(), end != nullptr ? end - buffer.get() : answered);
 }
 
 // Domino separates the values of a list with NUL here; Java gets one line per value.
-ITEM_NATIVE(jstring, NSFItemConvertToText)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                           jshort bufferLength, jbyte separator) {
+JNIEXPORT jstring JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemConvertToText(JNIEnv* env, jclass, jlong hNote,
+                                                                jstring itemName,
+                                                                jshort bufferLength,
+                                                                jbyte separator) {
   const WORD length = static_cast<WORD>(bufferLength);
   if (length == 0) return env->NewStringUTF("");
   LmbcsArg name(env, itemName);
   if (!name.ok()) return nullptr;
-  TextBuffer buffer(env, length);
+  TextBuffer buffer(env, length, "no memory for an item's text");
   if (buffer.get() == nullptr) return nullptr;  // OutOfMemoryError pending
   buffer.get()[0] = '\0';
   const WORD answered = within(NSFItemConvertToText(toHandle(hNote), name.get(), buffer.get(),
@@ -152,35 +138,40 @@ ITEM_NATIVE(jstring, NSFItemConvertToText)(JNIEnv* env, jclass, jlong hNote, jst
 
 // Writing values.
 
-ITEM_NATIVE(void, NSFItemSetText)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                  jstring value) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemSetText(JNIEnv* env, jclass, jlong hNote,
+                                                          jstring itemName, jstring value) {
   LmbcsArg name(env, itemName);
   if (!name.ok()) return;
-  LmbcsArg text(env, value);
+  CountedLmbcsArg text(env, value);
   if (!text.ok()) return;
-  checkStatus(env, NSFItemSetText(toHandle(hNote), name.get(), text.get(), lengthOf(text)));
+  checkStatus(env, NSFItemSetText(toHandle(hNote), name.get(), text.get(), text.wordLength()));
 }
 
-ITEM_NATIVE(void, NSFItemSetTextSummary)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                         jstring value, jboolean summary) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemSetTextSummary(JNIEnv* env, jclass, jlong hNote,
+                                                                 jstring itemName, jstring value,
+                                                                 jboolean summary) {
   LmbcsArg name(env, itemName);
   if (!name.ok()) return;
-  LmbcsArg text(env, value);
+  CountedLmbcsArg text(env, value);
   if (!text.ok()) return;
-  checkStatus(env, NSFItemSetTextSummary(toHandle(hNote), name.get(), text.get(), lengthOf(text),
+  checkStatus(env, NSFItemSetTextSummary(toHandle(hNote), name.get(), text.get(), text.wordLength(),
                                          summary ? TRUE : FALSE));
 }
 
-ITEM_NATIVE(void, NSFItemSetTime)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                  jobject timeDate) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemSetTime(JNIEnv* env, jclass, jlong hNote,
+                                                          jstring itemName, jobject timeDate) {
   LmbcsArg name(env, itemName);
   if (!name.ok()) return;
   StructArg<TIMEDATE> time(env, timeDate);
   checkStatus(env, NSFItemSetTime(toHandle(hNote), name.get(), time.get()));
 }
 
-ITEM_NATIVE(void, NSFItemSetNumber)(JNIEnv* env, jclass, jlong hNote, jstring itemName,
-                                    jdouble value) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemSetNumber(JNIEnv* env, jclass, jlong hNote,
+                                                            jstring itemName, jdouble value) {
   LmbcsArg name(env, itemName);
   if (!name.ok()) return;
   const NUMBER number = value;
@@ -188,38 +179,48 @@ ITEM_NATIVE(void, NSFItemSetNumber)(JNIEnv* env, jclass, jlong hNote, jstring it
 }
 
 // The value bytes are Java's (typically from C.malloc), starting with their WORD type.
-ITEM_NATIVE(void, NSFItemAppend)(JNIEnv* env, jclass, jlong hNote, jshort itemFlags,
-                                 jstring itemName, jshort dataType, jlong value, jint valueLength) {
-  LmbcsArg name(env, itemName);
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemAppend(JNIEnv* env, jclass, jlong hNote,
+                                                         jshort itemFlags, jstring itemName,
+                                                         jshort dataType, jlong value,
+                                                         jint valueLength) {
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return;
   checkStatus(env, NSFItemAppend(toHandle(hNote), static_cast<WORD>(itemFlags), name.get(),
-                                 lengthOf(name), static_cast<WORD>(dataType), at<const void>(value),
-                                 static_cast<DWORD>(valueLength)));
+                                 name.wordLength(), static_cast<WORD>(dataType),
+                                 at<const void>(value), static_cast<DWORD>(valueLength)));
 }
 
 // A null value_bid has no value to append: nothing is converted, called or raised.
-ITEM_NATIVE(void, NSFItemAppendByBLOCKID)(JNIEnv* env, jclass, jlong hNote, jshort itemFlags,
-                                          jstring itemName, jobject value_bid, jint value_len,
-                                          jobject item_bid_ptr) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemAppendByBLOCKID(JNIEnv* env, jclass, jlong hNote,
+                                                                  jshort itemFlags,
+                                                                  jstring itemName,
+                                                                  jobject value_bid, jint value_len,
+                                                                  jobject item_bid_ptr) {
   ByValue<BLOCKID> value(env, value_bid);
   if (!value.present()) return;
-  LmbcsArg name(env, itemName);
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return;
   StructArg<BLOCKID> item(env, item_bid_ptr);
   checkStatus(env, NSFItemAppendByBLOCKID(toHandle(hNote), static_cast<WORD>(itemFlags), name.get(),
-                                          lengthOf(name), value.get(), static_cast<DWORD>(value_len),
-                                          item.get()));
+                                          name.wordLength(), value.get(),
+                                          static_cast<DWORD>(value_len), item.get()));
 }
 
 // Deleting.
 
-ITEM_NATIVE(void, NSFItemDelete)(JNIEnv* env, jclass, jlong hNote, jstring itemName) {
-  LmbcsArg name(env, itemName);
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemDelete(JNIEnv* env, jclass, jlong hNote,
+                                                         jstring itemName) {
+  CountedLmbcsArg name(env, itemName);
   if (!name.ok()) return;
-  checkStatus(env, NSFItemDelete(toHandle(hNote), name.get(), lengthOf(name)));
+  checkStatus(env, NSFItemDelete(toHandle(hNote), name.get(), name.wordLength()));
 }
 
-ITEM_NATIVE(void, NSFItemDeleteByBLOCKID)(JNIEnv* env, jclass, jlong hNote, jobject itemBlockId) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemDeleteByBLOCKID(JNIEnv* env, jclass, jlong hNote,
+                                                                  jobject itemBlockId) {
   ByValue<BLOCKID> item(env, itemBlockId);
   if (!item.present()) return;
   checkStatus(env, NSFItemDeleteByBLOCKID(toHandle(hNote), item.get()));
@@ -227,20 +228,22 @@ ITEM_NATIVE(void, NSFItemDeleteByBLOCKID)(JNIEnv* env, jclass, jlong hNote, jobj
 
 // Walking. A callback answering 413 ends the scan quietly; any other code raises, and an
 // exception thrown by the callback reaches the caller as it is.
-ITEM_NATIVE(void, NSFItemScan)(JNIEnv* env, jclass, jlong hNote, jobject actionRoutine) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFItemScan(JNIEnv* env, jclass, jlong hNote,
+                                                       jobject actionRoutine) {
   if (!requireProc(env, actionRoutine, "actionRoutine")) return;
   ItemScanArg callback(env, actionRoutine);
   checkCallbackStatus(env, NSFItemScan(toHandle(hNote), callback.routine(), callback.context()),
-                      {ERR_CALLBACK_STOP});
+                      {kEnumerationStopped});
 }
 
 // MIME. The part's memory handle belongs to Java (zero-extended; 0 without one).
-ITEM_NATIVE(jlong, NSFMimePartGetPart)(JNIEnv* env, jclass, jobject bhItem) {
+JNIEXPORT jlong JNICALL
+Java_com_velkora_domino_napi_DominoAPIImpl_NSFMimePartGetPart(JNIEnv* env, jclass, jobject bhItem) {
   ByValue<BLOCKID> item(env, bhItem);
   if (!item.present()) return 0;
-  DHANDLE hPart = NULLHANDLE;
-  if (!checkStatus(env, NSFMimePartGetPart(item.get(), &hPart))) return 0;
-  return static_cast<jlong>(hPart);
+  OutHandle hPart;
+  return hPart.take(checkStatus(env, NSFMimePartGetPart(item.get(), hPart.slot())));
 }
 
 }  // extern "C"

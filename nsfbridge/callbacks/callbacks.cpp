@@ -70,33 +70,14 @@ STATUS answer(const CallbackContext& c, jshort result) {
   return c.env->ExceptionCheck() ? ERR_CALLBACK_STOP : static_cast<STATUS>(result);
 }
 
-// A Java string for a callback argument; deleted by its destructor after the call.
-class LocalString {
- public:
-  LocalString(JNIEnv* env, const char* text, long length)
-      : env_(env), string_(lmbcsToString(env, text, length)) {}
-  ~LocalString() {
-    if (string_ != nullptr) env_->DeleteLocalRef(string_);
-  }
-  LocalString(const LocalString&) = delete;
-  LocalString& operator=(const LocalString&) = delete;
-  jstring get() const { return string_; }
-  // False when a non-null text could not be converted (an exception is pending).
-  bool ok(const char* text) const { return text == nullptr || string_ != nullptr; }
-
- private:
-  JNIEnv* const env_;
-  const jstring string_;
-};
-
 }  // namespace
 
 STATUS idEnumerateRoutine(void* context, NOTEID noteID) {
   CallbackContext& c = from(context);
   if (idEnumerateProc.callback == nullptr) return NOERROR;  // unbound: the walk goes on
   if (c.env->ExceptionCheck()) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, idEnumerateProc.callback,
-                                          static_cast<jint>(noteID)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, idEnumerateProc.callback, static_cast<jint>(noteID)));
 }
 
 STATUS itemScanRoutine(WORD /*spare*/, WORD itemFlags, char* name, WORD nameLength, void* value,
@@ -105,9 +86,9 @@ STATUS itemScanRoutine(WORD /*spare*/, WORD itemFlags, char* name, WORD nameLeng
   if (!canCall(itemScanProc, c)) return ERR_CALLBACK_STOP;
   LocalString itemName(c.env, name, nameLength);
   if (!itemName.ok(name)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, itemScanProc.callback,
-                                          static_cast<jshort>(itemFlags), itemName.get(),
-                                          toJava(value), static_cast<jint>(valueLength)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, itemScanProc.callback, static_cast<jshort>(itemFlags),
+                                itemName.get(), toJava(value), static_cast<jint>(valueLength)));
 }
 
 // Java gets a copy of the match that lives on this routine's stack for the call only.
@@ -116,8 +97,8 @@ STATUS searchRoutine(void* context, SEARCH_MATCH* match, ITEM_TABLE* summary) {
   if (!canCall(searchProc, c)) return ERR_CALLBACK_STOP;
   SEARCH_MATCH copy;
   std::memcpy(&copy, match, sizeof copy);
-  return answer(c, c.env->CallShortMethod(c.proc, searchProc.callback, toJava(&copy),
-                                          toJava(summary)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, searchProc.callback, toJava(&copy), toJava(summary)));
 }
 
 STATUS noteExtractRoutine(const BYTE* data, DWORD length, void* context) {
@@ -130,9 +111,9 @@ STATUS noteExtractRoutine(const BYTE* data, DWORD length, void* context) {
 STATUS actionRoutine(char* record, WORD recordType, DWORD recordLength, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(actionProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, actionProc.callback, toJava(record),
-                                          static_cast<jshort>(recordType),
-                                          static_cast<jint>(recordLength)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, actionProc.callback, toJava(record),
+                                static_cast<jshort>(recordType), static_cast<jint>(recordLength)));
 }
 
 STATUS folderChangesRoutine(void* context, UNIVERSALNOTEID* folderUnid, DHANDLE added,
@@ -163,9 +144,9 @@ STATUS profileEnumRoutine(DHANDLE hDB, void* context, const char* profileName,
   if (!profile.ok(profileName)) return ERR_CALLBACK_STOP;
   LocalString user(c.env, userName, userNameLength);
   if (!user.ok(userName)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, profileEnumProc.callback,
-                                          static_cast<jlong>(hDB), profile.get(), user.get(),
-                                          static_cast<jint>(profileNoteID)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, profileEnumProc.callback, static_cast<jlong>(hDB),
+                                profile.get(), user.get(), static_cast<jint>(profileNoteID)));
 }
 
 STATUS lsCompileErrorRoutine(const LSCOMPILE_ERR_INFO* errorInfo, void* context) {
@@ -193,10 +174,10 @@ STATUS computeErrorRoutine(const void* field, WORD phase, STATUS error, DHANDLE 
                            WORD errorTextSize, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(computeErrorProc, c)) return ERR_CALLBACK_STOP;
-  return answer(c, c.env->CallShortMethod(c.proc, computeErrorProc.callback, toJava(field),
-                                          static_cast<jshort>(phase), static_cast<jshort>(error),
-                                          static_cast<jlong>(errorText),
-                                          static_cast<jshort>(errorTextSize)));
+  return answer(
+      c, c.env->CallShortMethod(c.proc, computeErrorProc.callback, toJava(field),
+                                static_cast<jshort>(phase), static_cast<jshort>(error),
+                                static_cast<jlong>(errorText), static_cast<jshort>(errorTextSize)));
 }
 
 bool requireProc(JNIEnv* env, jobject proc, const char* parameter) {
@@ -205,63 +186,72 @@ bool requireProc(JNIEnv* env, jobject proc, const char* parameter) {
   return false;
 }
 
-bool checkCallbackStatus(JNIEnv* env, STATUS status, std::initializer_list<WORD> quiet) {
+bool checkCallbackStatus(JNIEnv* env, STATUS status, std::initializer_list<Expected> expected) {
   if (env->ExceptionCheck()) return false;
-  if (status == NOERROR) return true;
-  for (WORD code : quiet) {
-    if (ERR(status) == code) return true;
-  }
-  return checkStatus(env, status);
+  return checkStatus(env, status, expected);
 }
 
 }  // namespace nsfbridge
 
 using namespace nsfbridge;
 
-#define PROC_INIT(name) \
-  JNIEXPORT jboolean JNICALL Java_com_velkora_domino_napi_proc_##name##_initNative(JNIEnv* env, jclass cls)
-
 extern "C" {
 
-PROC_INIT(IDENUMERATEPROC) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_IDENUMERATEPROC_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, idEnumerateProc, "com/velkora/domino/napi/proc/IDENUMERATEPROC", "(I)S");
 }
-PROC_INIT(NSFITEMSCANPROC) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_NSFITEMSCANPROC_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, itemScanProc, "com/velkora/domino/napi/proc/NSFITEMSCANPROC",
               "(SLjava/lang/String;JI)S");
 }
-PROC_INIT(NSFSEARCHPROC) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_NSFSEARCHPROC_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, searchProc, "com/velkora/domino/napi/proc/NSFSEARCHPROC", "(JJ)S");
 }
-PROC_INIT(NOTEEXTRACTCALLBACK) {
-  return bind(env, cls, noteExtractProc, "com/velkora/domino/napi/proc/NOTEEXTRACTCALLBACK", "(JI)S");
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_NOTEEXTRACTCALLBACK_initNative(JNIEnv* env, jclass cls) {
+  return bind(env, cls, noteExtractProc, "com/velkora/domino/napi/proc/NOTEEXTRACTCALLBACK",
+              "(JI)S");
 }
-PROC_INIT(ActionRoutinePtr) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_ActionRoutinePtr_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, actionProc, "com/velkora/domino/napi/proc/ActionRoutinePtr", "(JSI)S");
 }
-PROC_INIT(NSFGETALLFOLDERCHANGESCALLBACK) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_NSFGETALLFOLDERCHANGESCALLBACK_initNative(JNIEnv* env,
+                                                                            jclass cls) {
   return bind(env, cls, folderChangesProc,
               "com/velkora/domino/napi/proc/NSFGETALLFOLDERCHANGESCALLBACK", "(JJJ)S");
 }
-PROC_INIT(ACLEnumFunc) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_ACLEnumFunc_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, aclEnumProc, "com/velkora/domino/napi/proc/ACLEnumFunc",
               "(Ljava/lang/String;SJS)V");
 }
-PROC_INIT(NSFPROFILEENUMPROC) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_NSFPROFILEENUMPROC_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, profileEnumProc, "com/velkora/domino/napi/proc/NSFPROFILEENUMPROC",
               "(JLjava/lang/String;Ljava/lang/String;I)S");
 }
-PROC_INIT(LSCOMPILEERRPROC) {
-  return bind(env, cls, lsCompileErrorProc, "com/velkora/domino/napi/proc/LSCOMPILEERRPROC", "(J)S");
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_LSCOMPILEERRPROC_initNative(JNIEnv* env, jclass cls) {
+  return bind(env, cls, lsCompileErrorProc, "com/velkora/domino/napi/proc/LSCOMPILEERRPROC",
+              "(J)S");
 }
-PROC_INIT(XML_1WRITE_1FUNCTION) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_XML_1WRITE_1FUNCTION_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, xmlWriteProc, "com/velkora/domino/napi/proc/XML_WRITE_FUNCTION", "(JI)V");
 }
-PROC_INIT(XML_1READ_1FUNCTION) {
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_XML_1READ_1FUNCTION_initNative(JNIEnv* env, jclass cls) {
   return bind(env, cls, xmlReadProc, "com/velkora/domino/napi/proc/XML_READ_FUNCTION", "(JI)I");
 }
-PROC_INIT(CWF_1ERROR_1PROC) {
-  return bind(env, cls, computeErrorProc, "com/velkora/domino/napi/proc/CWF_ERROR_PROC", "(JSSJS)S");
+JNIEXPORT jboolean JNICALL
+Java_com_velkora_domino_napi_proc_CWF_1ERROR_1PROC_initNative(JNIEnv* env, jclass cls) {
+  return bind(env, cls, computeErrorProc, "com/velkora/domino/napi/proc/CWF_ERROR_PROC",
+              "(JSSJS)S");
 }
 
 }  // extern "C"

@@ -15,27 +15,14 @@
 
 #include <initializer_list>
 
+#include "runtime/status.h"
+
 namespace nsfbridge {
 
 // What the routines read: the wrapper's environment and the Java proc object.
 struct CallbackContext {
   JNIEnv* const env;
   const jobject proc;
-};
-
-template <typename Routine>
-class CallbackArg : public CallbackContext {
- public:
-  CallbackArg(JNIEnv* env, jobject proc, Routine routine)
-      : CallbackContext{env, proc}, routine_(routine) {}
-  CallbackArg(const CallbackArg&) = delete;
-  CallbackArg& operator=(const CallbackArg&) = delete;
-
-  Routine routine() const { return routine_; }
-  void* context() { return static_cast<CallbackContext*>(this); }
-
- private:
-  const Routine routine_;
 };
 
 // The routine of each proc class (the trampolines).
@@ -58,32 +45,40 @@ DWORD xmlReadRoutine(BYTE* buffer, DWORD size, void* context);
 STATUS computeErrorRoutine(const void* field, WORD phase, STATUS error, DHANDLE errorText,
                            WORD errorTextSize, void* context);
 
-// The twelve kinds, each built from the environment and the proc object alone.
-#define NSFBRIDGE_CALLBACK_KIND(Kind, Routine, routine)                               \
-  struct Kind : CallbackArg<Routine> {                                                \
-    Kind(JNIEnv* env, jobject proc) : CallbackArg<Routine>(env, proc, routine) {} \
-  }
-NSFBRIDGE_CALLBACK_KIND(IdEnumerateArg, IDENUMERATEPROC, idEnumerateRoutine);
-NSFBRIDGE_CALLBACK_KIND(ItemScanArg, NSFITEMSCANPROC, itemScanRoutine);
-NSFBRIDGE_CALLBACK_KIND(SearchArg, NSFSEARCHPROC, searchRoutine);
-NSFBRIDGE_CALLBACK_KIND(NoteExtractArg, NOTEEXTRACTCALLBACK, noteExtractRoutine);
-NSFBRIDGE_CALLBACK_KIND(ActionArg, ActionRoutinePtr, actionRoutine);
-NSFBRIDGE_CALLBACK_KIND(FolderChangesArg, NSFGETALLFOLDERCHANGESCALLBACK, folderChangesRoutine);
-NSFBRIDGE_CALLBACK_KIND(AclEnumArg, ACLEnumFunc, aclEnumRoutine);
-NSFBRIDGE_CALLBACK_KIND(ProfileEnumArg, NSFPROFILEENUMPROC, profileEnumRoutine);
-NSFBRIDGE_CALLBACK_KIND(LsCompileErrorArg, LSCOMPILEERRPROC, lsCompileErrorRoutine);
-NSFBRIDGE_CALLBACK_KIND(XmlWriteArg, XML_WRITE_FUNCTION, xmlWriteRoutine);
-NSFBRIDGE_CALLBACK_KIND(XmlReadArg, XML_READ_FUNCTION, xmlReadRoutine);
-NSFBRIDGE_CALLBACK_KIND(ComputeErrorArg, CWF_ERROR_PROC, computeErrorRoutine);
-#undef NSFBRIDGE_CALLBACK_KIND
+// The holder of one proc object for one wrapper call: Domino gets routine() and
+// context(), and the routine finds the environment and the object through the context.
+template <typename Routine, Routine routine_>
+class CallbackArg : public CallbackContext {
+ public:
+  CallbackArg(JNIEnv* env, jobject proc) : CallbackContext{env, proc} {}
+  CallbackArg(const CallbackArg&) = delete;
+  CallbackArg& operator=(const CallbackArg&) = delete;
+
+  Routine routine() const { return routine_; }
+  void* context() { return static_cast<CallbackContext*>(this); }
+};
+
+// The twelve kinds, one per proc class.
+using IdEnumerateArg = CallbackArg<IDENUMERATEPROC, idEnumerateRoutine>;
+using ItemScanArg = CallbackArg<NSFITEMSCANPROC, itemScanRoutine>;
+using SearchArg = CallbackArg<NSFSEARCHPROC, searchRoutine>;
+using NoteExtractArg = CallbackArg<NOTEEXTRACTCALLBACK, noteExtractRoutine>;
+using ActionArg = CallbackArg<ActionRoutinePtr, actionRoutine>;
+using FolderChangesArg = CallbackArg<NSFGETALLFOLDERCHANGESCALLBACK, folderChangesRoutine>;
+using AclEnumArg = CallbackArg<ACLEnumFunc, aclEnumRoutine>;
+using ProfileEnumArg = CallbackArg<NSFPROFILEENUMPROC, profileEnumRoutine>;
+using LsCompileErrorArg = CallbackArg<LSCOMPILEERRPROC, lsCompileErrorRoutine>;
+using XmlWriteArg = CallbackArg<XML_WRITE_FUNCTION, xmlWriteRoutine>;
+using XmlReadArg = CallbackArg<XML_READ_FUNCTION, xmlReadRoutine>;
+using ComputeErrorArg = CallbackArg<CWF_ERROR_PROC, computeErrorRoutine>;
 
 // Before Domino is called: a null proc object raises NullPointerException naming the
 // parameter. False with the exception pending.
 bool requireProc(JNIEnv* env, jobject proc, const char* parameter);
 
 // After an enumeration returned `status`: false when a Java callback's exception is
-// pending (it is the cause and stays); true for 0 and for the codes in `quiet` (masked);
-// otherwise raises the Domino error like checkStatus.
-bool checkCallbackStatus(JNIEnv* env, STATUS status, std::initializer_list<WORD> quiet = {});
+// pending (it is the cause and stays); otherwise as checkStatus with `expected` (for the
+// quiet enumerations kEnumerationStopped: a callback's 413 ended the walk, not an error).
+bool checkCallbackStatus(JNIEnv* env, STATUS status, std::initializer_list<Expected> expected = {});
 
 }  // namespace nsfbridge

@@ -36,49 +36,56 @@ void fill(JNIEnv* env, jintArray layout, Values... values) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_TIMEDATE_initNative(JNIEnv* env, jclass,
-                                                                              jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_TIMEDATE_initNative(JNIEnv* env, jclass, jintArray layout) {
   fill(env, layout, sizeof(TIMEDATE), offsetof(TIMEDATE, Innards));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_BLOCKID_initNative(JNIEnv* env, jclass,
-                                                                             jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_BLOCKID_initNative(JNIEnv* env, jclass, jintArray layout) {
   fill(env, layout, sizeof(BLOCKID), offsetof(BLOCKID, pool), offsetof(BLOCKID, block));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_UNIVERSALNOTEID_initNative(JNIEnv* env, jclass,
-                                                                                     jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_UNIVERSALNOTEID_initNative(JNIEnv* env, jclass,
+                                                               jintArray layout) {
   fill(env, layout, sizeof(UNIVERSALNOTEID), offsetof(UNIVERSALNOTEID, File),
        offsetof(UNIVERSALNOTEID, Note));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_OID_initNative(JNIEnv* env, jclass,
-                                                                         jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_OID_initNative(JNIEnv* env, jclass, jintArray layout) {
   fill(env, layout, sizeof(OID), offsetof(OID, File), offsetof(OID, Note), offsetof(OID, Sequence),
        offsetof(OID, SequenceTime));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_GLOBALINSTANCEID_initNative(JNIEnv* env, jclass,
-                                                                                      jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_GLOBALINSTANCEID_initNative(JNIEnv* env, jclass,
+                                                                jintArray layout) {
   fill(env, layout, sizeof(GLOBALINSTANCEID), offsetof(GLOBALINSTANCEID, File),
        offsetof(GLOBALINSTANCEID, Note), offsetof(GLOBALINSTANCEID, NoteID));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_DBREPLICAINFO_initNative(JNIEnv* env, jclass,
-                                                                                   jintArray layout) {
-  fill(env, layout, sizeof(DBREPLICAINFO), offsetof(DBREPLICAINFO, ID), offsetof(DBREPLICAINFO, Flags),
-       offsetof(DBREPLICAINFO, CutoffInterval), offsetof(DBREPLICAINFO, Cutoff));
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_DBREPLICAINFO_initNative(JNIEnv* env, jclass,
+                                                             jintArray layout) {
+  fill(env, layout, sizeof(DBREPLICAINFO), offsetof(DBREPLICAINFO, ID),
+       offsetof(DBREPLICAINFO, Flags), offsetof(DBREPLICAINFO, CutoffInterval),
+       offsetof(DBREPLICAINFO, Cutoff));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_SEARCH_1MATCH_initNative(JNIEnv* env, jclass,
-                                                                                   jintArray layout) {
-  fill(env, layout, sizeof(SEARCH_MATCH), offsetof(SEARCH_MATCH, ID), offsetof(SEARCH_MATCH, OriginatorID),
-       offsetof(SEARCH_MATCH, NoteClass), offsetof(SEARCH_MATCH, SERetFlags),
-       offsetof(SEARCH_MATCH, Privileges), offsetof(SEARCH_MATCH, SummaryLength));
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_SEARCH_1MATCH_initNative(JNIEnv* env, jclass,
+                                                             jintArray layout) {
+  fill(env, layout, sizeof(SEARCH_MATCH), offsetof(SEARCH_MATCH, ID),
+       offsetof(SEARCH_MATCH, OriginatorID), offsetof(SEARCH_MATCH, NoteClass),
+       offsetof(SEARCH_MATCH, SERetFlags), offsetof(SEARCH_MATCH, Privileges),
+       offsetof(SEARCH_MATCH, SummaryLength));
 }
 
-JNIEXPORT void JNICALL Java_com_velkora_domino_napi_struct_LSCOMPILE_1ERR_1INFO_initNative(JNIEnv* env, jclass,
-                                                                                          jintArray layout) {
+JNIEXPORT void JNICALL
+Java_com_velkora_domino_napi_struct_LSCOMPILE_1ERR_1INFO_initNative(JNIEnv* env, jclass,
+                                                                    jintArray layout) {
   fill(env, layout, sizeof(LSCOMPILE_ERR_INFO), offsetof(LSCOMPILE_ERR_INFO, Version),
        offsetof(LSCOMPILE_ERR_INFO, Line), offsetof(LSCOMPILE_ERR_INFO, ErrText),
        offsetof(LSCOMPILE_ERR_INFO, ErrFile));

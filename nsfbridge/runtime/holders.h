@@ -5,14 +5,90 @@
 
 #include <jni.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <notesapi/types.h>
 
 #include "memory/class_ids.h"
 #include "runtime/lmbcs.h"
+#include "runtime/status.h"
+#include "runtime/values.h"
 
 namespace nsfbridge {
+
+// The out-slot of a value that Domino produces, and its way to Java after the status
+// check. The slot starts at 0.
+//
+//   OutValue<WORD> retClass;
+//   return retClass.take<jshort>(checkStatus(env, NSFDbClassGet(hDb, retClass.slot())));
+template <typename T>
+class OutValue {
+ public:
+  OutValue() = default;
+  OutValue(const OutValue&) = delete;
+  OutValue& operator=(const OutValue&) = delete;
+
+  T* slot() { return &value_; }
+  // After the check `ok`: the value as the Java type J (the same bits, zero-extended into
+  // a wider J), which the slot no longer holds; 0 when the check failed (the value stays).
+  template <typename J>
+  J take(bool ok) {
+    if (!ok) return J{};
+    const T value = value_;
+    value_ = T{};
+    return static_cast<J>(value);
+  }
+
+ protected:
+  T value_{};
+};
+
+// A 32-bit Domino handle, which Java receives zero-extended and then owns:
+//
+//   OutHandle hDb;
+//   return hDb.take(checkStatus(env, NSFDbOpen(path.get(), hDb.slot())));
+class OutHandle : public OutValue<DHANDLE> {
+ public:
+  jlong take(bool ok) { return OutValue::take<jlong>(ok); }
+};
+
+// An OutHandle for a handle that Domino may produce even when it fails, or that the
+// wrapper may decline to hand on: whatever does not go to Java through take() is given
+// back with Release when the holder ends, so nothing leaks.
+template <STATUS (*Release)(DHANDLE)>
+class ProducedHandle : public OutHandle {
+ public:
+  ProducedHandle() = default;
+  ~ProducedHandle() {
+    if (value_ != NULLHANDLE) Release(value_);
+  }
+};
+
+// A buffer of `length` bytes from the heap for Domino to fill, freed on every exit. Null
+// with OutOfMemoryError pending (naming `what`) when the heap has no room.
+class TextBuffer {
+ public:
+  TextBuffer(JNIEnv* env, size_t length, const char* what)
+      : data_(static_cast<char*>(std::malloc(length > 0 ? length : 1))) {
+    if (data_ == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", what);
+  }
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  char* get() const { return data_.get(); }
+
+ private:
+  const HeapPtr<char> data_;
+};
+
+// A length that Domino answered for a buffer of `bufferLength` bytes, bounded by it: a
+// misbehaving answer must not take a read past the buffer.
+template <typename N>
+constexpr N within(N answered, N bufferLength) {
+  return answered < bufferLength ? answered : bufferLength;
+}
 
 // The native memory of a Java structure object (its `data` field), handed to Domino in
 // place: whatever Domino writes there is visible to Java at once. Null for a null object.
@@ -110,20 +186,29 @@ class RefArg {
 
  protected:
   JNIEnv* const env_;
-  const jobject ref_;
+  jobject ref_;  // null: nothing to write back
   Slot slot_ = 0;
 };
 
 // A slot that Domino reads as well as writes: it starts from the BaseIntRef's current
 // value (cut to the slot's width), 0 for a null object, which is neither read nor written.
+// When reading the value raised, nothing is written back: the object keeps its value.
 template <typename Kind>
 class InOutRefArg : public RefArg<Kind> {
+  // The initial value comes from BaseIntRef.get: only the kinds that write a BaseIntRef.
+  static_assert(std::is_same_v<Kind, DwordToInt> || std::is_same_v<Kind, WordToInt>,
+                "in-out slots are read from a BaseIntRef");
+
  public:
   InOutRefArg(JNIEnv* env, jobject ref) : RefArg<Kind>(env, ref) {
     if (ref == nullptr) return;
     const jint initial = env->CallIntMethod(ref, intRefIds.get);
     ok_ = !env->ExceptionCheck();
-    if (ok_) this->slot_ = static_cast<typename Kind::Slot>(initial);
+    if (ok_) {
+      this->slot_ = static_cast<typename Kind::Slot>(initial);
+    } else {
+      this->ref_ = nullptr;
+    }
   }
 
   // False when reading the initial value raised (the exception is pending).

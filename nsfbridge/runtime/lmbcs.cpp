@@ -65,6 +65,15 @@ LmbcsArg::~LmbcsArg() {
   if (text_ != inline_) std::free(text_);
 }
 
+CountedLmbcsArg::CountedLmbcsArg(JNIEnv* env, jstring string) : LmbcsArg(env, string) {
+  if (!ok() || length() <= kMaxWord) return;
+  refuse();
+  char message[96];
+  std::snprintf(message, sizeof message, "text of %zu LMBCS bytes, more than the 65535 Domino can take",
+                length());
+  throwJavaException(env, "java/lang/IllegalArgumentException", message);
+}
+
 jstring lmbcsToString(JNIEnv* env, const char* text, long length) {
   if (text == nullptr) return nullptr;
   const size_t n = length >= 0 ? static_cast<size_t>(length) : std::strlen(text);

@@ -3,6 +3,8 @@
 
 #include <jni.h>
 
+#include <notesapi/types.h>
+
 #include <cstddef>
 
 namespace nsfbridge {
@@ -20,12 +22,17 @@ class LmbcsArg {
   LmbcsArg(const LmbcsArg&) = delete;
   LmbcsArg& operator=(const LmbcsArg&) = delete;
 
-  // False only when the conversion failed with a Java exception pending (out of memory).
+  // False when the text cannot be used, with a Java exception pending: out of memory,
+  // or refused by a holder built on this one.
   bool ok() const { return ok_; }
   // The text, or null for a null or empty string.
   char* get() const { return text_; }
   // strlen of the text; 0 for null.
   size_t length() const { return length_; }
+
+ protected:
+  // For a holder that finds the converted text unusable; its exception is then pending.
+  void refuse() { ok_ = false; }
 
  private:
   static constexpr size_t kInlineSize = 384;
@@ -41,5 +48,43 @@ class LmbcsArg {
 // call are converted piece by piece. Null with an exception pending when the string
 // cannot be made.
 jstring lmbcsToString(JNIEnv* env, const char* text, long length);
+
+// A Java string that Domino takes with its LMBCS length as a WORD (item names, message
+// texts). A text of more than 65535 bytes is refused before Domino is called: ok() is
+// false with IllegalArgumentException pending, since a cut name names another item and
+// a cut message loses data.
+//
+//   CountedLmbcsArg name(env, itemName);
+//   if (!name.ok()) return;  // exception pending
+//   NSFItemDelete(hNote, name.get(), name.wordLength());
+class CountedLmbcsArg : public LmbcsArg {
+ public:
+  CountedLmbcsArg(JNIEnv* env, jstring string);
+
+  // The length for Domino; 0 for a null or empty string.
+  WORD wordLength() const { return static_cast<WORD>(length()); }
+};
+
+// A Java string made from an LMBCS text for the length of one callback call: a local
+// reference deleted when the holder ends (a routine may run thousands of times within
+// one native call, and the VM's local frame is small).
+class LocalString {
+ public:
+  LocalString(JNIEnv* env, const char* text, long length)
+      : env_(env), string_(lmbcsToString(env, text, length)) {}
+  ~LocalString() {
+    if (string_ != nullptr) env_->DeleteLocalRef(string_);
+  }
+  LocalString(const LocalString&) = delete;
+  LocalString& operator=(const LocalString&) = delete;
+
+  jstring get() const { return string_; }
+  // False when a non-null text could not be converted (an exception is pending).
+  bool ok(const char* text) const { return text == nullptr || string_ != nullptr; }
+
+ private:
+  JNIEnv* const env_;
+  const jstring string_;
+};
 
 }  // namespace nsfbridge

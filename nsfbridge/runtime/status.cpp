@@ -55,12 +55,23 @@ bool checkStatus(JNIEnv* env, STATUS status) {
   return false;
 }
 
-bool checkStatusQuiet(JNIEnv* env, STATUS status, WORD quietCode) {
+bool checkStatus(JNIEnv* env, STATUS status, std::initializer_list<Expected> expected) {
   if (status == NOERROR) return true;
-  raise(env, ERR(status) == quietCode ? JNIUtils::createExceptionWithoutStackTrace
-                                      : JNIUtils::createException,
-        status);
-  return false;
+  for (const Expected& e : expected) {
+    if (!e.matches(status)) continue;
+    switch (e.outcome) {
+      case Expected::Outcome::Succeed: return true;
+      case Expected::Outcome::AnswerFalse: return false;
+      case Expected::Outcome::ThrowQuietly:
+        raise(env, JNIUtils::createExceptionWithoutStackTrace, status);
+        return false;
+    }
+  }
+  return checkStatus(env, status);
+}
+
+bool checkStatusQuiet(JNIEnv* env, STATUS status, WORD quietCode) {
+  return checkStatus(env, status, {throwQuietlyOn(quietCode)});
 }
 
 bool checkFormulaStatus(JNIEnv* env, STATUS status, const WORD* compileError, const WORD* line,

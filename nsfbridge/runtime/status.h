@@ -5,15 +5,58 @@
 
 #include <jni.h>
 
+#include <notesapi/errors.h>
 #include <notesapi/types.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace nsfbridge {
+
+// A status a wrapper expects besides success, and what it means there. It matches the
+// whole STATUS (flag bits included) or only its code (status & 0x3FFF).
+struct Expected {
+  enum class Compare : uint8_t { WholeStatus, Code };
+  enum class Outcome : uint8_t {
+    Succeed,       // as if the call had succeeded: true
+    AnswerFalse,   // an answer, not a failure: false without an exception
+    ThrowQuietly,  // routine for callers that probe: the exception has no stack trace
+  };
+  STATUS status;
+  Compare compare;
+  Outcome outcome;
+
+  constexpr bool matches(STATUS s) const {
+    return compare == Compare::WholeStatus ? s == status : ERR(s) == ERR(status);
+  }
+};
+
+constexpr Expected succeedOn(STATUS code) {
+  return {code, Expected::Compare::Code, Expected::Outcome::Succeed};
+}
+constexpr Expected answerFalseOn(STATUS status) {
+  return {status, Expected::Compare::WholeStatus, Expected::Outcome::AnswerFalse};
+}
+constexpr Expected throwQuietlyOn(STATUS code) {
+  return {code, Expected::Compare::Code, Expected::Outcome::ThrowQuietly};
+}
+
+// The bridge's expected statuses, one name each.
+constexpr Expected kEnumerationStopped = succeedOn(ERR_CALLBACK_STOP);   // a callback ended the walk
+constexpr Expected kCompositeWalkStopped = succeedOn(ERR_COMPOSITE_STOP);
+constexpr Expected kNoteDeleted = answerFalseOn(ERR_NOTE_DELETED);       // a deletion stub, exactly
+constexpr Expected kNoModifiedNotes = answerFalseOn(ERR_NO_MODIFIED_NOTES);
+constexpr Expected kItemNotFound = throwQuietlyOn(ERR_ITEM_NOT_FOUND);
 
 // Throws createException(status, text of status & 0x3FFF) for a non-zero status.
 bool checkStatus(JNIEnv* env, STATUS status);
 
+// As checkStatus, except for the first of `expected` that matches: true, false without an
+// exception, or false after an exception without a stack trace, as it says.
+bool checkStatus(JNIEnv* env, STATUS status, std::initializer_list<Expected> expected);
+
 // As checkStatus, but an expected error (status & 0x3FFF == quietCode) is thrown
-// without a stack trace.
+// without a stack trace: checkStatus with throwQuietlyOn(quietCode).
 bool checkStatusQuiet(JNIEnv* env, STATUS status, WORD quietCode);
 
 // As checkStatus, with the formula compiler's error code, line, column, offset and

@@ -130,14 +130,18 @@ void loadExtensions() {
 
 using standin::Call;
 
-STATUS LogEventText(const char* text, HMODULE module, STATUS additionalError) {
+STATUS LogEventText(const char* format, HMODULE module, STATUS additionalError, ...) {
   Call call("LogEventText");
   // The module as a signed number, so that a caller that zero-extends it shows.
-  call.text("text", text)
+  call.text("format", format)
       .arg("module", reinterpret_cast<intptr_t>(module))
       .arg("additionalError", additionalError);
   if (STATUS s = call.begin()) return s;
-  standin::log((text != nullptr ? text : "") + standin::errorSuffix(additionalError));
+  va_list args;
+  va_start(args, additionalError);
+  std::string line = standin::format(format, args);
+  va_end(args);
+  standin::log(line + standin::errorSuffix(additionalError));
   return NOERROR;
 }
 

@@ -6,9 +6,10 @@
 
 #include "types.h"
 
-/* Writes `text` to the event log. A non-zero `additionalError` appends ": ", the text of
- * that code and " (status N)", N its full value in decimal. The module is not used. */
-NOTESAPI STATUS LogEventText(const char *text, HMODULE module, STATUS additionalError);
+/* Writes `format` with the further arguments, as printf formats them, to the event log.
+ * A non-zero `additionalError` appends ": ", the text of that code and " (status N)", N
+ * its full value in decimal. The module is not used. */
+NOTESAPI STATUS LogEventText(const char *format, HMODULE module, STATUS additionalError, ...);
 
 /* Console lines: `format` with the further arguments as printf formats them, then the
  * suffix of LogEventText for a non-zero code. The error form begins "Error: ". */

@@ -15,6 +15,7 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.extension.ExtendWith;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /** The add-in, console, status-line, event-log and server-list natives. */
 @ExtendWith(StandinRuntime.class)
@@ -54,6 +55,16 @@ class AddInTest {
         DominoAPIImpl.AddInLogErrorText("refused", (short) 0);
         DominoAPIImpl.AddInSetStatusText("refused");
         assertEquals(3, Standin.log().length, "refused calls write nothing and raise nothing");
+    }
+
+    /** Java text reaches the log as text, never as the server's printf format. */
+    @ParameterizedTest
+    @ValueSource(strings = {"%s%s%s%s", "%n%n", "100%% done", "%x %p %d", "plain % sign"})
+    void textIsLoggedAsItStandsNotAsAFormat(String text) {
+        DominoAPIImpl.AddInLogMessageText(text, (short) 0);
+        DominoAPIImpl.AddInLogErrorText(text, (short) 0);
+        DominoAPIImpl.LogEventText(text, 0, (short) 0);
+        assertArrayEquals(new String[] {text, "Error: " + text, text}, Standin.log());
     }
 
     @Test

@@ -120,9 +120,13 @@ class HoldersTest {
     }
 
     /** Counts get and set calls: a null object must see neither (nor can it). */
-    static final class CountingIntRef extends BaseIntRef {
+    static class CountingIntRef extends BaseIntRef {
         int gets;
         int sets;
+
+        int value() {
+            return super.get();
+        }
 
         @Override
         public int get() {
@@ -135,6 +139,27 @@ class HoldersTest {
             sets++;
             super.set(value);
         }
+    }
+
+    /** A get that throws leaves the object as it was: no 0 is written over its value. */
+    @ParameterizedTest
+    @ValueSource(ints = {0, 1})
+    void aFailedInitialReadWritesNothingBack(int kind) {
+        CountingIntRef unreadable = new CountingIntRef() {
+            @Override
+            public int get() {
+                gets++;
+                throw new IllegalStateException("unreadable");
+            }
+        };
+        unreadable.set(41);
+        unreadable.sets = 0;
+        IllegalStateException e = assertThrows(IllegalStateException.class,
+                () -> RuntimeProbe.inOut(kind, unreadable, 99, 0));
+        assertEquals("unreadable", e.getMessage());
+        assertEquals(1, unreadable.gets);
+        assertEquals(0, unreadable.sets, "nothing written back");
+        assertEquals(41, unreadable.value());
     }
 
     @ParameterizedTest

@@ -103,6 +103,34 @@ class ItemsFlowTest {
     }
 
     /**
+     * Names and texts cross with a WORD length: one that does not fit is refused before the
+     * server is called (a cut name would name another item), and the note is unchanged.
+     */
+    @Test
+    void aNameOrTextLongerThanAWordCountsIsRefused() {
+        String longName = "n".repeat(65536);
+        try (Note note = Note.open(db, noteId)) {
+            Standin.record(true);
+            String longText = "中".repeat(30000);  // 30000 units, more than 65535 LMBCS bytes
+            List<Runnable> calls = List.of(
+                    () -> DominoAPIImpl.NSFItemSetText(note.handle, "Subject", longText),
+                    () -> DominoAPIImpl.NSFItemSetTextSummary(note.handle, "Subject", longText, true),
+                    () -> DominoAPIImpl.NSFItemDelete(note.handle, longName),
+                    () -> DominoAPIImpl.NSFItemInfo(note.handle, longName, null, null, null, null));
+            for (Runnable call : calls) {
+                assertThrows(IllegalArgumentException.class, call::run);
+            }
+            for (String function : List.of("NSFItemSetText", "NSFItemSetTextSummary", "NSFItemDelete", "NSFItemInfo")) {
+                assertEquals(0, Standin.callCount(function), function + " was not called");
+            }
+            assertEquals("Quarterly report", DominoAPIImpl.NSFItemGetText(note.handle, "Subject", (short) 200));
+            DominoAPIImpl.NSFItemSetText(note.handle, "Subject", "z".repeat(65535));
+            assertEquals(65535, DominoAPIImpl.NSFItemGetText(note.handle, "Subject", (short) -1).length() + 1,
+                    "65535 bytes fit; the read buffer keeps one for the terminator");
+        }
+    }
+
+    /**
      * A text with a NUL inside: GetText stops at it, ConvertToText turns it into a line feed
      * like a list separator.
      */

@@ -17,6 +17,7 @@ import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.extension.ExtendWith;
 import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.ValueSource;
 
 /** The message-queue natives on queues of their own, through the stand-in's queues. */
@@ -108,12 +109,27 @@ class MessageQueueTest {
         assertEquals("", DominoAPIImpl.MQGet(queue, 0, 0));
     }
 
-    @Test
-    void lengthBeyond16BitsIsCutToItsLowBits() {
+    /** The length crosses as a WORD: a longer message is refused whole, never cut. */
+    @ParameterizedTest(name = "{0}")
+    @CsvSource({
+        "65536 ASCII bytes, z, 65536",
+        "65541 ASCII bytes, z, 65541",
+        "more than 65535 LMBCS bytes from 30000 units, 中, 30000",
+    })
+    void aMessageLongerThanAWordCountsIsRefusedBeforeTheServer(String name, String unit, int repeat) {
         Standin.record(true);
-        DominoAPIImpl.MQPut(queue, (short) 0, "z".repeat(65536 + 5), 0);
-        assertEquals("5", Standin.lastArgs("MQPut").get("length"));
-        assertEquals("zzzzz", DominoAPIImpl.MQGet(queue, 0, 0));
+        IllegalArgumentException e = assertThrows(IllegalArgumentException.class,
+                () -> DominoAPIImpl.MQPut(queue, (short) 0, unit.repeat(repeat), 0));
+        assertTrue(e.getMessage().contains("65535"), e.getMessage());
+        assertEquals(0, Standin.callCount("MQPut"), "the server is not called");
+        assertEquals(0, DominoAPIImpl.MQGetCount(queue), "nothing was queued");
+    }
+
+    @Test
+    void aMessageOfExactly65535BytesPassesWhole() {
+        Standin.record(true);
+        DominoAPIImpl.MQPut(queue, (short) 0, "z".repeat(65535), 0);
+        assertEquals("65535", Standin.lastArgs("MQPut").get("length"));
     }
 
     @Test

@@ -40,7 +40,14 @@ public final class C {
     public static native long strcpy(long destination, int destinationOffset, long source,
             int sourceOffset);
 
-    /** Fills entries 1 to 26 with native type sizes; the array needs at least 27 entries. */
+    /**
+     * Fills entries 1 to 26 with native type sizes; the array needs at least 27 entries.
+     * Entries: 1 BYTE, 2 WORD, 3 SWORD, 4 DWORD, 5 LONG, 6 USHORT, 7 BOOL, 8 STATUS,
+     * 9 NOTEID, 10 DHANDLE, 11 FONTID, 12 NUMBER, 13 TIMEDATE, 14 int, 15 char, 16 float,
+     * 17 short, 18 unsigned int, 19 double, 20 C long (Windows x64), 21 pointer,
+     * 22 MEMHANDLE, 23 HTMLAPI_REF_TYPE, 24 CmdArgValueType, 25 CmdArgID,
+     * 26 pointer-sized handle.
+     */
     public static native void initSizes(int[] sizes);
 
     public static native byte getBYTE(long address, int offset);
