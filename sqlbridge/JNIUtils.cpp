@@ -9,6 +9,7 @@ namespace sqlbridge {
 JavaVM* JNIUtils::globalVM = nullptr;
 int JNIUtils::runtime = 0;
 jclass JNIUtils::jniClass = nullptr;
+jclass JNIUtils::outOfMemoryClass = nullptr;
 jmethodID JNIUtils::m_createException = nullptr;
 jmethodID JNIUtils::m_flush = nullptr;
 jmethodID JNIUtils::m_print = nullptr;
@@ -20,6 +21,7 @@ jmethodID JNIUtils::m_addLongToList = nullptr;
 namespace {
 constexpr jint kJniVersion = JNI_VERSION_1_2;
 constexpr const char* kUtilityClass = "com/velkora/jni/JNIUtils";
+constexpr const char* kOutOfMemoryClass = "java/lang/OutOfMemoryError";
 }  // namespace
 
 void printError(const char* a, const char* b, const char* c, const char* d) {
@@ -60,6 +62,8 @@ bool JNIGetStaticMethodID(JNIEnv* env, jmethodID* out, jclass cls, const char* n
 bool JNIUtils::init(JavaVM* vm, JNIEnv* env, int runtimeCode) {
     runtime = runtimeCode;
     globalVM = vm;
+    // First, so that a missing utility class leaves its own error pending.
+    if (outOfMemoryClass == nullptr && !JNIFindClass(env, &outOfMemoryClass, kOutOfMemoryClass)) return false;
     // A second initlib binds again; the earlier global reference is kept, not deleted,
     // since another thread may be using it.
     jclass cls = nullptr;
@@ -120,17 +124,19 @@ void JNIUtils::addLongToList(JNIEnv* env, jobject list, jlong value) {
     if (id) env->CallStaticVoidMethod(jniClass, id, list, value);
 }
 
+void JNIUtils::raise(JNIEnv* env, jobject message) {
+    jobject ex = createException(env, message);
+    // Null: the lookup's error is pending, or no class is bound and nothing can be raised.
+    if (ex == nullptr) return;
+    // One that Java raised inside createException is the cause and stays.
+    if (!env->ExceptionCheck()) env->Throw(static_cast<jthrowable>(ex));
+    env->DeleteLocalRef(ex);
+}
+
 void JNIUtils::throwex(JNIEnv* env, jobject message) {
     // Nothing but exception calls is allowed while one is pending, so it goes first.
     env->ExceptionClear();
-    jobject ex = createException(env, message);
-    // A null answer leaves the lookup's error pending; one that Java raised is its cause.
-    if (env->ExceptionCheck() || ex == nullptr) {
-        if (ex != nullptr) env->DeleteLocalRef(ex);
-        return;
-    }
-    env->Throw(static_cast<jthrowable>(ex));
-    env->DeleteLocalRef(ex);
+    raise(env, message);
 }
 
 void JNIUtils::throwex(JNIEnv* env) {
@@ -139,10 +145,20 @@ void JNIUtils::throwex(JNIEnv* env) {
 
 void JNIUtils::throwex(JNIEnv* env, const char* message) {
     env->ExceptionClear();
+    if (message == nullptr) {
+        raise(env, nullptr);
+        return;
+    }
     jstring text = env->NewStringUTF(message);
     if (text == nullptr) return;  // OutOfMemoryError pending
-    throwex(env, text);
+    raise(env, text);
     env->DeleteLocalRef(text);
+}
+
+void JNIUtils::throwOutOfMemory(JNIEnv* env, const char* what) {
+    env->ExceptionClear();
+    // Should the VM fail to build it, it leaves its own OutOfMemoryError pending instead.
+    if (outOfMemoryClass != nullptr) env->ThrowNew(outOfMemoryClass, what);
 }
 
 const jchar* JStringUTF16::getCharArray() {

@@ -1,5 +1,6 @@
 // The JNI toolkit of the SQLite bridge: the binding of the Java class
-// com/velkora/jni/JNIUtils, the string holders and the load-failure printer.
+// com/velkora/jni/JNIUtils, through which every exception of the bridge is raised, the
+// string holders and the load-failure printer.
 #pragma once
 
 #include <jni.h>
@@ -20,24 +21,37 @@ public:
     static JavaVM* globalVM;
     static int runtime;
     static jclass jniClass;
+    // java/lang/OutOfMemoryError, bound by the first initlib and kept: a bootstrap class.
+    static jclass outOfMemoryClass;
     static jmethodID m_createException, m_flush, m_print, m_println,
         m_addObjectToList, m_addIntToList, m_addLongToList;
 
-    // Stores the VM and runtime code and binds the class; false (with NoClassDefFoundError
-    // pending) when it is missing.
+    // Stores the VM and runtime code, binds OutOfMemoryError once and the utility class
+    // every time; false, with FindClass's NoClassDefFoundError pending, when either is
+    // missing.
     static bool init(JavaVM* vm, JNIEnv* env, int runtime);
     // The calling thread's JNIEnv, or null when the thread is not attached; never attaches.
     static JNIEnv* getJNIEnv();
 
-    // Raise on the current thread: an exception already pending is discarded, the
-    // utility class builds the new one, and it is thrown. When the class or its method is
-    // missing, the lookup's own error is left pending instead.
+    // The bridge's two ways to raise an exception of its own. Each first discards an
+    // exception already pending on the thread; the caller then returns its neutral value.
+    //
+    // throwex: the utility class's createException builds the exception from the message
+    // (null in the form without one) and it is thrown. When the method cannot be found, its
+    // lookup error is left pending instead; an exception that Java raised inside
+    // createException stays as the cause. Without a bound class (no successful initlib)
+    // nothing is raised.
     static void throwex(JNIEnv* env);
     static void throwex(JNIEnv* env, const char* message);
     static void throwex(JNIEnv* env, jobject message);
+    // OutOfMemoryError with `what` as its message, for memory the bridge could not get for
+    // itself; made from the bound class, so nothing is looked up while memory is short.
+    // Nothing is raised before initlib has bound the class.
+    static void throwOutOfMemory(JNIEnv* env, const char* what);
 
     // Calls of the static Java methods. Each answers without calling Java when the method
-    // cannot be found (its lookup error left pending); Java's exceptions stay pending.
+    // cannot be found (its lookup error left pending) or no class is bound (nothing
+    // pending); Java's exceptions stay pending.
     static jobject createException(JNIEnv* env, jobject message);
     static void flush(JNIEnv* env);
     static void print(JNIEnv* env, jstring text);
@@ -48,6 +62,8 @@ public:
 
 private:
     static jmethodID method(JNIEnv* env, jmethodID& cache, const char* name, const char* signature);
+    // The common end of the throwex forms: no exception may be pending.
+    static void raise(JNIEnv* env, jobject message);
 };
 
 // FindClass made global into *out; on failure stores null, prints the class message and

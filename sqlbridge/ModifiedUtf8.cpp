@@ -1,5 +1,7 @@
 #include "ModifiedUtf8.h"
 
+#include "JNIUtils.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,6 +17,10 @@
 namespace sqlbridge::mutf8 {
 
 namespace {
+
+struct SqliteFree {
+    void operator()(void* p) const { sqlite3_free(p); }
+};
 
 // Units taken from the VM per GetStringRegion call: the buffer lives on the stack.
 constexpr jsize kChunk = 512;
@@ -205,12 +211,13 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     // Other bytes decode as the VM decodes them, malformed ones included.
     if (terminated) return env->NewStringUTF(s);
     char stackBuf[512];
-    std::unique_ptr<char[]> heapBuf;
+    std::unique_ptr<char, SqliteFree> heapBuf;
     char* copy = stackBuf;
     if (n >= sizeof stackBuf) {
-        heapBuf.reset(new (std::nothrow) char[n + 1]);
+        // From SQLite's allocator, like encode's buffers: the bridge's own memory has one source.
+        heapBuf.reset(static_cast<char*>(sqlite3_malloc64(n + 1)));
         if (!heapBuf) {
-            env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "modified UTF-8 text");
+            JNIUtils::throwOutOfMemory(env, "modified UTF-8 text");
             return nullptr;
         }
         copy = heapBuf.get();

@@ -20,11 +20,8 @@ void SQLite::shutdown() {
 }
 
 void SQLite::throwex(JNIEnv* env, sqlite3* db) {
-    env->ExceptionClear();  // before NewStringUTF, which may not run with one pending
-    jstring message = env->NewStringUTF(sqlite3_errmsg(db));
-    if (message == nullptr) return;  // OutOfMemoryError pending
-    JNIUtils::throwex(env, static_cast<jobject>(message));
-    env->DeleteLocalRef(message);
+    // sqlite3_errmsg never answers null; for a null connection it is "out of memory".
+    JNIUtils::throwex(env, sqlite3_errmsg(db));
 }
 
 void SQLite::throwex(JNIEnv* env, sqlite3_stmt* stmt) {

@@ -13,8 +13,9 @@ public:
     // SQLite call reports what failed).
     static void init(JavaVM* vm, JNIEnv* env, int runtime);
     static void shutdown();
-    // Raise sqlite3_errmsg of the connection (of the statement's connection) as a Java
-    // exception, replacing any pending one. The caller returns its neutral value.
+    // Raise sqlite3_errmsg of the connection (of the statement's connection) through
+    // JNIUtils::throwex, replacing any pending exception. The caller returns its neutral
+    // value.
     static void throwex(JNIEnv* env, sqlite3* db);
     static void throwex(JNIEnv* env, sqlite3_stmt* stmt);
 };

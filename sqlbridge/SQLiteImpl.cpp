@@ -1,6 +1,10 @@
 // The native methods of com.velkora.sqlite.SQLiteImpl: one SQLite call each, arguments
-// and results converted between Java and C. Only open, prepare and close raise; every
-// other call answers SQLite's result code. Handles are not validated.
+// and results converted between Java and C; handles are not validated. Every exception
+// is raised through JNIUtils: SQLite's message (SQLiteException) by open, prepare and
+// close, and by enablesharedcache, without one, should SQLite refuse; OutOfMemoryError by
+// NescapeSqlString and jsonByKey when the bridge cannot get memory of its own. The other
+// calls answer SQLite's result codes and values (bindText and bindBlob SQLITE_NOMEM when
+// their copy cannot be made); a JNI call that runs short leaves the VM's own error pending.
 
 #include "com_velkora_sqlite_SQLiteImpl.h"
 
@@ -42,7 +46,8 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {}
 
 JNIEXPORT jboolean JNICALL Java_com_velkora_sqlite_SQLiteImpl_initlib(JNIEnv* env, jclass, jint runtime) {
     JavaVM* vm = nullptr;
-    env->GetJavaVM(&vm);
+    // Without the VM the error log is dropped: no thread can find its JNIEnv.
+    if (env->GetJavaVM(&vm) != JNI_OK) vm = nullptr;
     SQLite::init(vm, env, runtime);
     mutf8::init(env);
     return JNIUtils::init(vm, env, runtime) ? JNI_TRUE : JNI_FALSE;
@@ -239,7 +244,7 @@ JNIEXPORT jstring JNICALL Java_com_velkora_sqlite_SQLiteImpl_NescapeSqlString(JN
     // Escaped whole: a cut between the two quotes of a doubled pair would leave a live quote.
     char* escaped = sqlite3_mprintf("%q", chars.chars());
     if (escaped == nullptr) {
-        env->ThrowNew(env->FindClass("java/lang/OutOfMemoryError"), "NescapeSqlString");
+        JNIUtils::throwOutOfMemory(env, "NescapeSqlString");
         return nullptr;
     }
     jstring out = env->NewStringUTF(escaped);

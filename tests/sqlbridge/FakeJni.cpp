@@ -10,6 +10,9 @@ namespace {
 
 Jvm* current = nullptr;
 int classToken = 0;
+// The one class that FindClass finds besides the utility class; it outlives every Jvm, as
+// the bridge keeps it for the process.
+Object outOfMemoryError{"class", "java/lang/OutOfMemoryError", {}};
 struct Method { std::string name; };
 std::deque<Method> methods;
 
@@ -27,8 +30,10 @@ jint JNICALL GetJavaVM(JNIEnv*, JavaVM** vm) { use(); *vm = current->vm(); retur
 
 jclass JNICALL FindClass(JNIEnv*, const char* name) {
     use();
+    ++current->classLookups[name];
     if (current->classPresent && std::strcmp(name, "com/velkora/jni/JNIUtils") == 0)
         return reinterpret_cast<jclass>(&classToken);
+    if (outOfMemoryError.utf8 == name) return reinterpret_cast<jclass>(&outOfMemoryError);
     current->pending = obj(newObject({"exception", std::string("NoClassDefFoundError: ") + name, {}}));
     return nullptr;
 }
@@ -113,8 +118,13 @@ jint JNICALL Throw(JNIEnv*, jthrowable t) {
     return 0;
 }
 
-jint JNICALL ThrowNew(JNIEnv*, jclass, const char* message) {
+jint JNICALL ThrowNew(JNIEnv*, jclass cls, const char* message) {
     use();
+    // Only a throwable class that FindClass answered will do; a null one crashes a real VM.
+    const bool known = cls == reinterpret_cast<jclass>(&outOfMemoryError);
+    if (!known) ++current->misuse;
+    current->thrownNew.push_back((known ? outOfMemoryError.utf8 : std::string("<not a throwable class>")) + ": " +
+                                 message);
     current->thrown.push_back(message);
     current->pending = obj(newObject({"exception", message, {}}));
     return 0;

@@ -37,6 +37,8 @@ struct Jvm {
 
     // What happened
     std::map<std::string, int> lookups;        // GetStaticMethodID by name
+    std::map<std::string, int> classLookups;   // FindClass by name
+    std::vector<std::string> thrownNew;        // "class: message" of each ThrowNew
     std::vector<std::string> javaCalls;        // "name:argument"
     std::vector<std::string> thrown;           // messages of Throw'n exceptions
     Object* pending = nullptr;

@@ -12,10 +12,41 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace sqlbridge {
 namespace {
+
+// SQLite's allocator, which the bridge also takes its own buffers from, for the life of
+// this object, refusing every allocation while `refusing` is set. SQLite is shut down and
+// started again around the swap, since only then may the allocator change: no connection
+// may be open.
+class RefusingSqliteAllocator {
+public:
+    static inline bool refusing = false;
+
+    RefusingSqliteAllocator() {
+        sqlite3_shutdown();
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_GETMALLOC, &real_), SQLITE_OK);
+        sqlite3_mem_methods methods = real_;
+        methods.xMalloc = [](int n) { return refusing ? nullptr : real_.xMalloc(n); };
+        methods.xRealloc = [](void* p, int n) { return refusing ? nullptr : real_.xRealloc(p, n); };
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_MALLOC, &methods), SQLITE_OK);
+        EXPECT_EQ(sqlite3_initialize(), SQLITE_OK);
+    }
+    ~RefusingSqliteAllocator() {
+        refusing = false;
+        sqlite3_shutdown();
+        EXPECT_EQ(sqlite3_config(SQLITE_CONFIG_MALLOC, &real_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_initialize(), SQLITE_OK);
+    }
+    RefusingSqliteAllocator(const RefusingSqliteAllocator&) = delete;
+    RefusingSqliteAllocator& operator=(const RefusingSqliteAllocator&) = delete;
+
+private:
+    static inline sqlite3_mem_methods real_{};
+};
 
 class Runtime : public testing::Test {
 protected:
@@ -155,6 +186,54 @@ TEST_F(Runtime, MissingClassAndMethodPrintRunTogether) {
     EXPECT_EQ(jvm.lookups["createException"], 2);
     EXPECT_EQ(jvm.thrown, std::vector<std::string>{"found"});
     jvm.pending = nullptr;
+}
+
+// Memory that the bridge cannot get for itself is raised as OutOfMemoryError, named after
+// what failed, from the class that initlib bound: nothing is looked up while memory is
+// short, nothing else is raised, and what the call held is given back.
+TEST_F(Runtime, OwnAllocationFailuresRaiseOutOfMemoryError) {
+    ASSERT_TRUE(initlib(0));
+    RefusingSqliteAllocator allocator;
+    // Not ASCII and longer than decode's stack buffer: jsonByKey copies it to the heap.
+    const std::string value = "\"\xc3\xa9" + std::string(600, 'x') + "\"";
+    struct Case {
+        const char* name;
+        std::function<jobject()> call;
+        std::string answer;  // while memory is there
+        std::string message;
+    };
+    const Case cases[] = {
+        {"NescapeSqlString, its escaped copy refused",
+         [&] { return Java_com_velkora_sqlite_SQLiteImpl_NescapeSqlString(jvm.env(), nullptr, jvm.string("O'Brien")); },
+         "O''Brien", "NescapeSqlString"},
+        {"jsonByKey, the value's copy refused",
+         [&] {
+             return Java_com_velkora_sqlite_SQLiteImpl_jsonByKey(jvm.env(), nullptr, jvm.string("{\"a\":" + value + "}"),
+                                                                 jvm.string("a"));
+         },
+         value, "modified UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const jobject answer = c.call();
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(reinterpret_cast<fakejni::Object*>(answer)->utf8, c.answer);
+        ASSERT_EQ(jvm.pending, nullptr);
+
+        const int lookups = jvm.classLookups["java/lang/OutOfMemoryError"];
+        RefusingSqliteAllocator::refusing = true;
+        const jobject refused = c.call();
+        RefusingSqliteAllocator::refusing = false;
+        EXPECT_EQ(refused, nullptr);
+        ASSERT_NE(jvm.pending, nullptr);
+        EXPECT_EQ(jvm.pending->utf8, c.message);
+        EXPECT_EQ(jvm.thrownNew, std::vector<std::string>{"java/lang/OutOfMemoryError: " + c.message});
+        EXPECT_EQ(jvm.classLookups["java/lang/OutOfMemoryError"], lookups) << "a class looked up at the throw";
+        jvm.pending = nullptr;
+        jvm.thrownNew.clear();
+    }
+    EXPECT_EQ(jvm.utfCharsHeld, 0);
+    EXPECT_EQ(jvm.misuse, 0);
 }
 
 TEST_F(Runtime, PrintErrorCutsAt511Bytes) {

@@ -1,6 +1,9 @@
 package com.velkora.sqlite;
 
-/** A failed open, prepare or close; the message is SQLite's own text for the connection. */
+/**
+ * A failed open, prepare or close, with SQLite's own text for the connection as message;
+ * a refused enablesharedcache, without one.
+ */
 public class SQLiteException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 

@@ -3,9 +3,12 @@ package com.velkora.sqlite;
 /**
  * The SQLite programming interface in its plainest form. Connections and statements are
  * native pointers held in {@code long} values (0: none); the caller owns them and must
- * finalize every statement before closing its connection. Only {@link #open},
- * {@link #prepare} and {@link #close} throw ({@link SQLiteException}); every other call
- * answers SQLite's result code. Text crosses in the JNI's modified UTF-8.
+ * finalize every statement before closing its connection. {@link #open}, {@link #prepare}
+ * and {@link #close} throw {@link SQLiteException} with SQLite's message
+ * ({@link #enablesharedcache} one without, should SQLite refuse); {@link #NescapeSqlString}
+ * and {@link #jsonByKey} throw {@link OutOfMemoryError} when the library cannot get memory
+ * for their answer. Every other call answers SQLite's result code. Text crosses in the
+ * JNI's modified UTF-8.
  *
  * <p>{@link #initlib} must be called before anything else.
  */

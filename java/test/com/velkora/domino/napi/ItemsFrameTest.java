@@ -188,21 +188,30 @@ class ItemsFrameTest {
     private final BaseByteRef seq = new BaseByteRef((byte) -7);
     private final BaseByteRef dup = new BaseByteRef((byte) -7);
 
+    /** An item lookup by name, its data type and value length asked for; the other out-slots null. */
+    @FunctionalInterface
+    interface ItemLookup {
+        void lookup(String name, BaseShortRef retDataType, BaseIntRef retValueLength);
+    }
+
+    /** The two lookups by name: Domino's function and the call. */
+    static Stream<Arguments> lookups() {
+        return Stream.of(
+                Arguments.of("NSFItemInfo", (ItemLookup) (name, dataType, valueLength) ->
+                        DominoAPIImpl.NSFItemInfo(NOTE, name, null, dataType, null, valueLength)),
+                Arguments.of("NSFItemInfoNext", (ItemLookup) (name, dataType, valueLength) ->
+                        DominoAPIImpl.NSFItemInfoNext(NOTE, ITEM, name, null, dataType, null, valueLength)));
+    }
+
     /**
      * A refused lookup writes nothing, so every reference object must hold the slot's 0 while
      * the exception reaches the caller: the write-back ran with the exception pending.
      */
-    @ParameterizedTest
-    @ValueSource(strings = {"NSFItemInfo", "NSFItemInfoNext"})
-    void referencesAreWrittenBackOnTheFailurePath(String function) {
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("lookups")
+    void referencesAreWrittenBackOnTheFailurePath(String function, ItemLookup call) {
         Standin.fail(function, 1, FAILURE);
-        DominoException e = assertThrows(DominoException.class, () -> {
-            if (function.equals("NSFItemInfo")) {
-                DominoAPIImpl.NSFItemInfo(NOTE, "Body", null, type, null, length);
-            } else {
-                DominoAPIImpl.NSFItemInfoNext(NOTE, ITEM, "Body", null, type, null, length);
-            }
-        });
+        DominoException e = assertThrows(DominoException.class, () -> call.lookup("Body", type, length));
         assertEquals(FAILURE, e.getStatus());
         assertEquals(0, type.get());
         assertEquals(0, length.get());
@@ -222,24 +231,18 @@ class ItemsFrameTest {
 
     /** Probing for an absent item (546, flag bits or not) costs no stack trace; other codes do. */
     static Stream<Arguments> lookupFailures() {
-        return Stream.of("NSFItemInfo", "NSFItemInfoNext").flatMap(function -> Stream.of(
-                Arguments.of(function, ITEM_NOT_FOUND, true),
-                Arguments.of(function, 0x4000 | ITEM_NOT_FOUND, true),
-                Arguments.of(function, ITEM_NOT_FOUND + 1, false),
-                Arguments.of(function, FAILURE, false)));
+        return lookups().map(Arguments::get).flatMap(lookup -> Stream.of(
+                Arguments.of(lookup[0], ITEM_NOT_FOUND, true, lookup[1]),
+                Arguments.of(lookup[0], 0x4000 | ITEM_NOT_FOUND, true, lookup[1]),
+                Arguments.of(lookup[0], ITEM_NOT_FOUND + 1, false, lookup[1]),
+                Arguments.of(lookup[0], FAILURE, false, lookup[1])));
     }
 
     @ParameterizedTest(name = "{0} failing with {1}")
     @MethodSource("lookupFailures")
-    void absentItemsRaiseWithoutAStackTrace(String function, int status, boolean quiet) {
+    void absentItemsRaiseWithoutAStackTrace(String function, int status, boolean quiet, ItemLookup call) {
         Standin.fail(function, 1, status);
-        DominoException e = assertThrows(DominoException.class, () -> {
-            if (function.equals("NSFItemInfo")) {
-                DominoAPIImpl.NSFItemInfo(NOTE, "Absent", null, null, null, null);
-            } else {
-                DominoAPIImpl.NSFItemInfoNext(NOTE, ITEM, "Absent", null, null, null, null);
-            }
-        });
+        DominoException e = assertThrows(DominoException.class, () -> call.lookup("Absent", null, null));
         assertEquals(status, e.getStatus());
         assertEquals(quiet, e.getStackTrace().length == 0);
     }
