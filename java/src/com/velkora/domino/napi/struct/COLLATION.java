@@ -1,0 +1,62 @@
+package com.velkora.domino.napi.struct;
+
+import com.velkora.domino.napi.c.C;
+
+/** Head of a collation: its size and the number of sort keys that follow. */
+public final class COLLATION extends BaseStruct {
+    private static final int[] LAYOUT = new int[5];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int BUFFER_SIZE = LAYOUT[1];
+    private static final int ITEMS = LAYOUT[2];
+    private static final int FLAGS = LAYOUT[3];
+    private static final int SIGNATURE = LAYOUT[4];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public COLLATION() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public COLLATION(long address) {
+        super(address);
+    }
+
+    public int getBufferSize() {
+        return C.getWORD(data, BUFFER_SIZE) & 0xFFFF;
+    }
+
+    public void setBufferSize(int value) {
+        C.setWORD(data, BUFFER_SIZE, (short) value);
+    }
+
+    public int getItems() {
+        return C.getWORD(data, ITEMS) & 0xFFFF;
+    }
+
+    public void setItems(int value) {
+        C.setWORD(data, ITEMS, (short) value);
+    }
+
+    public int getFlags() {
+        return C.getBYTE(data, FLAGS) & 0xFF;
+    }
+
+    public void setFlags(int value) {
+        C.setBYTE(data, FLAGS, (byte) value);
+    }
+
+    public int getSignature() {
+        return C.getBYTE(data, SIGNATURE) & 0xFF;
+    }
+
+    public void setSignature(int value) {
+        C.setBYTE(data, SIGNATURE, (byte) value);
+    }
+}

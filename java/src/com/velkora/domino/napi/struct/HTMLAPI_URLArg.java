@@ -1,0 +1,79 @@
+package com.velkora.domino.napi.struct;
+
+import com.velkora.domino.napi.c.C;
+
+/** One argument of a URL command: its ID, the type of its value, and the value. */
+public final class HTMLAPI_URLArg extends BaseStruct {
+    private static final int[] LAYOUT = new int[4];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int ID = LAYOUT[1];
+    private static final int TYPE = LAYOUT[2];
+    private static final int VALUE = LAYOUT[3];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public HTMLAPI_URLArg() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public HTMLAPI_URLArg(long address) {
+        super(address);
+    }
+
+    public int getId() {
+        return C.getCmdArgID(data, ID);
+    }
+
+    public void setId(int value) {
+        C.setCmdArgID(data, ID, value);
+    }
+
+    public int getType() {
+        return C.getCmdArgValueType(data, TYPE);
+    }
+
+    public void setType(int value) {
+        C.setCmdArgValueType(data, TYPE, value);
+    }
+
+    /** The value as text, for a text value; null when it holds no address. */
+    public String getValueString() {
+        return C.getLMBCSString(C.getPointer(data, VALUE), 0);
+    }
+
+    public long getValuePointer() {
+        return C.getPointer(data, VALUE);
+    }
+
+    public void setValuePointer(long value) {
+        C.setPointer(data, VALUE, value);
+    }
+
+    public double getValueNumber() {
+        return C.getNUMBER(data, VALUE);
+    }
+
+    public void setValueNumber(double value) {
+        C.setNUMBER(data, VALUE, value);
+    }
+
+    public int getValueNoteID() {
+        return C.getDWORD(data, VALUE);
+    }
+
+    public void setValueNoteID(int value) {
+        C.setDWORD(data, VALUE, value);
+    }
+
+    /** A view of the value as a UNID. */
+    public UNIVERSALNOTEID getValueUNID() {
+        return new UNIVERSALNOTEID(data + VALUE);
+    }
+}

@@ -1,0 +1,44 @@
+package com.velkora.domino.napi.struct;
+
+import com.velkora.domino.napi.c.C;
+
+/** Head of a buffer of item values without names: its total length and item count. */
+public final class ITEM_VALUE_TABLE extends BaseStruct {
+    private static final int[] LAYOUT = new int[3];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int LENGTH = LAYOUT[1];
+    private static final int ITEMS = LAYOUT[2];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public ITEM_VALUE_TABLE() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public ITEM_VALUE_TABLE(long address) {
+        super(address);
+    }
+
+    public int getLength() {
+        return C.getWORD(data, LENGTH) & 0xFFFF;
+    }
+
+    public void setLength(int value) {
+        C.setWORD(data, LENGTH, (short) value);
+    }
+
+    public int getItems() {
+        return C.getWORD(data, ITEMS) & 0xFFFF;
+    }
+
+    public void setItems(int value) {
+        C.setWORD(data, ITEMS, (short) value);
+    }
+}

@@ -1,0 +1,51 @@
+package com.velkora.domino.napi.struct.cd;
+
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.BaseStruct;
+
+/** A collapsible section's title bar: flags and font. */
+public final class CDBAR extends BaseStruct {
+    private static final int[] LAYOUT = new int[4];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int HEADER = LAYOUT[1];
+    private static final int FLAGS = LAYOUT[2];
+    private static final int FONT_ID = LAYOUT[3];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public CDBAR() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public CDBAR(long address) {
+        super(address);
+    }
+
+    /** A view of Header, inside this structure. */
+    public WSIG getHeader() {
+        return new WSIG(data + HEADER);
+    }
+
+    public int getFlags() {
+        return C.getDWORD(data, FLAGS);
+    }
+
+    public void setFlags(int value) {
+        C.setDWORD(data, FLAGS, value);
+    }
+
+    public int getFontID() {
+        return C.getFONTID(data, FONT_ID);
+    }
+
+    public void setFontID(int value) {
+        C.setFONTID(data, FONT_ID, value);
+    }
+}

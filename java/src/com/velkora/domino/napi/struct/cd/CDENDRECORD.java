@@ -1,0 +1,51 @@
+package com.velkora.domino.napi.struct.cd;
+
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.BaseStruct;
+
+/** Closes a group of rich-text records of the kind named by Signature. */
+public final class CDENDRECORD extends BaseStruct {
+    private static final int[] LAYOUT = new int[4];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int HEADER = LAYOUT[1];
+    private static final int VERSION = LAYOUT[2];
+    private static final int SIGNATURE = LAYOUT[3];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public CDENDRECORD() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public CDENDRECORD(long address) {
+        super(address);
+    }
+
+    /** A view of Header, inside this structure. */
+    public BSIG getHeader() {
+        return new BSIG(data + HEADER);
+    }
+
+    public int getVersion() {
+        return C.getWORD(data, VERSION) & 0xFFFF;
+    }
+
+    public void setVersion(int value) {
+        C.setWORD(data, VERSION, (short) value);
+    }
+
+    public int getSignature() {
+        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+    }
+
+    public void setSignature(int value) {
+        C.setWORD(data, SIGNATURE, (short) value);
+    }
+}

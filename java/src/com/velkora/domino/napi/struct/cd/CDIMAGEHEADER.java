@@ -1,0 +1,96 @@
+package com.velkora.domino.napi.struct.cd;
+
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.BaseStruct;
+
+/** An image held in rich text: type, size, and the number of segments with its bytes. */
+public final class CDIMAGEHEADER extends BaseStruct {
+    private static final int[] LAYOUT = new int[9];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int HEADER = LAYOUT[1];
+    private static final int IMAGE_TYPE = LAYOUT[2];
+    private static final int WIDTH = LAYOUT[3];
+    private static final int HEIGHT = LAYOUT[4];
+    private static final int IMAGE_DATA_SIZE = LAYOUT[5];
+    private static final int SEG_COUNT = LAYOUT[6];
+    private static final int FLAGS = LAYOUT[7];
+    private static final int RESERVED = LAYOUT[8];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public CDIMAGEHEADER() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public CDIMAGEHEADER(long address) {
+        super(address);
+    }
+
+    /** A view of Header, inside this structure. */
+    public LSIG getHeader() {
+        return new LSIG(data + HEADER);
+    }
+
+    public int getImageType() {
+        return C.getWORD(data, IMAGE_TYPE) & 0xFFFF;
+    }
+
+    public void setImageType(int value) {
+        C.setWORD(data, IMAGE_TYPE, (short) value);
+    }
+
+    public int getWidth() {
+        return C.getWORD(data, WIDTH) & 0xFFFF;
+    }
+
+    public void setWidth(int value) {
+        C.setWORD(data, WIDTH, (short) value);
+    }
+
+    public int getHeight() {
+        return C.getWORD(data, HEIGHT) & 0xFFFF;
+    }
+
+    public void setHeight(int value) {
+        C.setWORD(data, HEIGHT, (short) value);
+    }
+
+    public int getImageDataSize() {
+        return C.getDWORD(data, IMAGE_DATA_SIZE);
+    }
+
+    public void setImageDataSize(int value) {
+        C.setDWORD(data, IMAGE_DATA_SIZE, value);
+    }
+
+    public int getSegCount() {
+        return C.getDWORD(data, SEG_COUNT);
+    }
+
+    public void setSegCount(int value) {
+        C.setDWORD(data, SEG_COUNT, value);
+    }
+
+    public int getFlags() {
+        return C.getDWORD(data, FLAGS);
+    }
+
+    public void setFlags(int value) {
+        C.setDWORD(data, FLAGS, value);
+    }
+
+    public int getReserved() {
+        return C.getDWORD(data, RESERVED);
+    }
+
+    public void setReserved(int value) {
+        C.setDWORD(data, RESERVED, value);
+    }
+}

@@ -1,0 +1,48 @@
+package com.velkora.domino.napi.struct.cd;
+
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.BaseStruct;
+
+/**
+ * Header of a rich-text record with a 32-bit length; in memory the length is aligned, at offset
+ * 4.
+ */
+public final class LSIG extends BaseStruct {
+    private static final int[] LAYOUT = new int[3];
+
+    static {
+        initNative(LAYOUT);
+    }
+
+    public static final int SIZE = LAYOUT[0];
+    private static final int SIGNATURE = LAYOUT[1];
+    private static final int LENGTH = LAYOUT[2];
+
+    private static native void initNative(int[] layout);
+
+    /** A zeroed structure owned by this object. */
+    public LSIG() {
+        super(SIZE);
+    }
+
+    /** A view of the structure at {@code address}. */
+    public LSIG(long address) {
+        super(address);
+    }
+
+    public int getSignature() {
+        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+    }
+
+    public void setSignature(int value) {
+        C.setWORD(data, SIGNATURE, (short) value);
+    }
+
+    public int getLength() {
+        return C.getDWORD(data, LENGTH);
+    }
+
+    public void setLength(int value) {
+        C.setDWORD(data, LENGTH, value);
+    }
+}
