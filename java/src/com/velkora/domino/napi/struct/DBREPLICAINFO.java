@@ -22,6 +22,10 @@ public final class DBREPLICAINFO extends BaseStruct {
         super(SIZE);
     }
 
+    public DBREPLICAINFO(long address) {
+        super(address);
+    }
+
     /** A view of the replica ID. */
     public TIMEDATE getID() {
         return new TIMEDATE(data + ID);

@@ -15,6 +15,10 @@ public final class GLOBALINSTANCEID extends BaseStruct {
 
     private static native void initNative(int[] layout);
 
+    public GLOBALINSTANCEID() {
+        super(SIZE);
+    }
+
     public GLOBALINSTANCEID(long address) {
         super(address);
     }

@@ -2,7 +2,10 @@ package com.velkora.domino.napi.struct;
 
 import com.velkora.domino.napi.c.C;
 
-/** One LotusScript compile error: version, line, error text and file (LMBCS). A view only. */
+/**
+ * One LotusScript compile error: version, line, error text and file (LMBCS); usually a view of
+ * the compiler's report.
+ */
 public final class LSCOMPILE_ERR_INFO extends BaseStruct {
     private static final int[] LAYOUT = new int[5];
 
@@ -17,6 +20,10 @@ public final class LSCOMPILE_ERR_INFO extends BaseStruct {
     private static final int ERR_FILE = LAYOUT[4];
 
     private static native void initNative(int[] layout);
+
+    public LSCOMPILE_ERR_INFO() {
+        super(SIZE);
+    }
 
     public LSCOMPILE_ERR_INFO(long address) {
         super(address);

@@ -23,6 +23,10 @@ public final class SEARCH_MATCH extends BaseStruct {
 
     private static native void initNative(int[] layout);
 
+    public SEARCH_MATCH() {
+        super(SIZE);
+    }
+
     public SEARCH_MATCH(long address) {
         super(address);
     }

@@ -3,10 +3,7 @@ package com.velkora.domino.napi.struct.cd;
 import com.velkora.domino.napi.c.C;
 import com.velkora.domino.napi.struct.BaseStruct;
 
-/**
- * Header of a rich-text record with a 32-bit length; in memory the length is aligned, at offset
- * 4.
- */
+/** Header of a rich-text record with a 32-bit length, aligned in memory: 8 bytes, not 6. */
 public final class LSIG extends BaseStruct {
     private static final int[] LAYOUT = new int[3];
 
