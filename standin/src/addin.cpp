@@ -131,7 +131,7 @@ void loadExtensions() {
 using standin::Call;
 
 STATUS LogEventText(const char* format, HMODULE module, STATUS additionalError, ...) {
-  Call call("LogEventText");
+  Call call(__func__);
   // The module as a signed number, so that a caller that zero-extends it shows.
   call.text("format", format)
       .arg("module", reinterpret_cast<intptr_t>(module))
@@ -146,7 +146,7 @@ STATUS LogEventText(const char* format, HMODULE module, STATUS additionalError, 
 }
 
 void AddInLogMessageText(const char* format, STATUS additionalError, ...) {
-  Call call("AddInLogMessageText");
+  Call call(__func__);
   call.text("format", format).arg("additionalError", additionalError);
   if (call.begin()) return;
   va_list args;
@@ -157,7 +157,7 @@ void AddInLogMessageText(const char* format, STATUS additionalError, ...) {
 }
 
 void AddInLogErrorText(const char* format, STATUS additionalError, ...) {
-  Call call("AddInLogErrorText");
+  Call call(__func__);
   call.text("format", format).arg("additionalError", additionalError);
   if (call.begin()) return;
   va_list args;
@@ -168,7 +168,7 @@ void AddInLogErrorText(const char* format, STATUS additionalError, ...) {
 }
 
 void AddInSetStatusText(const char* text) {
-  Call call("AddInSetStatusText");
+  Call call(__func__);
   call.text("text", text);
   if (call.begin()) return;
   auto& t = standin::task();
@@ -177,7 +177,7 @@ void AddInSetStatusText(const char* text) {
 }
 
 DHANDLE AddInCreateStatusLine(const char* taskName) {
-  Call call("AddInCreateStatusLine");
+  Call call(__func__);
   call.text("taskName", taskName);
   if (call.begin()) return NULLHANDLE;
   if (taskName == nullptr) return NULLHANDLE;
@@ -185,7 +185,7 @@ DHANDLE AddInCreateStatusLine(const char* taskName) {
 }
 
 void AddInSetStatusLine(DHANDLE statusLine, const char* text) {
-  Call call("AddInSetStatusLine");
+  Call call(__func__);
   call.handle("statusLine", statusLine).text("text", text);
   if (call.begin()) return;
   std::string value = text != nullptr ? text : "";
@@ -194,14 +194,14 @@ void AddInSetStatusLine(DHANDLE statusLine, const char* text) {
 }
 
 void AddInDeleteStatusLine(DHANDLE statusLine) {
-  Call call("AddInDeleteStatusLine");
+  Call call(__func__);
   call.handle("statusLine", statusLine);
   if (call.begin()) return;
   standin::statusLines().take(statusLine);
 }
 
 BOOL AddInShouldTerminate(void) {
-  Call call("AddInShouldTerminate");
+  Call call(__func__);
   if (call.begin()) return FALSE;
   auto& t = standin::task();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -209,7 +209,7 @@ BOOL AddInShouldTerminate(void) {
 }
 
 BOOL AddInIdle(void) {
-  Call call("AddInIdle");
+  Call call(__func__);
   if (call.begin()) return FALSE;
   std::this_thread::yield();
   auto& t = standin::task();
@@ -218,7 +218,7 @@ BOOL AddInIdle(void) {
 }
 
 BOOL AddInIdleDelay(DWORD delay) {
-  Call call("AddInIdleDelay");
+  Call call(__func__);
   call.arg("delay", delay);
   if (call.begin()) return FALSE;
   auto& t = standin::task();
@@ -229,7 +229,7 @@ BOOL AddInIdleDelay(DWORD delay) {
 }
 
 BOOL AddInSecondsHaveElapsed(DWORD seconds) {
-  Call call("AddInSecondsHaveElapsed");
+  Call call(__func__);
   call.arg("seconds", seconds);
   if (call.begin()) return FALSE;
   auto now = std::chrono::steady_clock::now();
@@ -240,7 +240,7 @@ BOOL AddInSecondsHaveElapsed(DWORD seconds) {
 }
 
 BOOL AddInDayHasElapsed(void) {
-  Call call("AddInDayHasElapsed");
+  Call call(__func__);
   if (call.begin()) return FALSE;
   long long today = standin::utcDay();
   if (!standin::daySince) standin::daySince = today;
@@ -250,7 +250,7 @@ BOOL AddInDayHasElapsed(void) {
 }
 
 void AddInQueryDefaults(HMODULE* retModule, DHANDLE* retDescriptor) {
-  Call call("AddInQueryDefaults");
+  Call call(__func__);
   call.ptr("retModule", retModule).ptr("retDescriptor", retDescriptor);
   if (call.begin()) return;
   if (retModule != nullptr) *retModule = nullptr;
@@ -258,7 +258,7 @@ void AddInQueryDefaults(HMODULE* retModule, DHANDLE* retDescriptor) {
 }
 
 STATUS NSGetServerList(const char* portName, DHANDLE* retServerTextList) {
-  Call call("NSGetServerList");
+  Call call(__func__);
   call.text("portName", portName).ptr("retServerTextList", retServerTextList);
   if (STATUS s = call.begin()) return s;
   if (retServerTextList == nullptr) return ERR_INVALID_ARGUMENT;

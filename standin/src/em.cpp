@@ -69,7 +69,7 @@ bool unannounced(STATUS begun) { return begun != NOERROR && threadGuard() != NOE
 using standin::registry;
 
 STATUS EMCreateRecursionID(WORD* retRecursionID) {
-  Call call("EMCreateRecursionID");
+  Call call(__func__);
   call.ptr("retRecursionID", retRecursionID);
   if (STATUS s = call.begin()) return s;
   if (retRecursionID == nullptr) return ERR_INVALID_ARGUMENT;
@@ -85,7 +85,7 @@ STATUS EMCreateRecursionID(WORD* retRecursionID) {
 // and only to registrations with EM_REG_AFTER.
 STATUS EMRegister(WORD eventId, DWORD flags, EMHANDLER handler, WORD recursionID,
                   HEMREGISTRATION* retRegistration) {
-  Call call("EMRegister");
+  Call call(__func__);
   call.arg("eventId", eventId)
       .arg("flags", flags)
       .ptr("handler", handler)
@@ -107,7 +107,7 @@ STATUS EMRegister(WORD eventId, DWORD flags, EMHANDLER handler, WORD recursionID
 // A handler already chosen for an operation running on another thread may still be
 // called once after this returns.
 STATUS EMDeregister(HEMREGISTRATION registration) {
-  Call call("EMDeregister");
+  Call call(__func__);
   call.handle("registration", registration);
   if (STATUS s = call.begin()) return s;
   auto& r = registry();

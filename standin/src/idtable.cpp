@@ -36,7 +36,7 @@ using standin::tables;
 
 // The alignment is accepted and not used.
 STATUS IDCreateTable(DWORD alignment, DHANDLE* rethTable) {
-  Call call("IDCreateTable");
+  Call call(__func__);
   call.arg("alignment", alignment).ptr("rethTable", rethTable);
   if (STATUS s = call.begin()) return s;
   if (rethTable == nullptr) return ERR_INVALID_ARGUMENT;
@@ -45,14 +45,14 @@ STATUS IDCreateTable(DWORD alignment, DHANDLE* rethTable) {
 }
 
 STATUS IDDestroyTable(DHANDLE hTable) {
-  Call call("IDDestroyTable");
+  Call call(__func__);
   call.handle("hTable", hTable);
   if (STATUS s = call.begin()) return s;
   return tables().take(hTable) ? NOERROR : ERR_INVALID_HANDLE;
 }
 
 STATUS IDInsert(DHANDLE hTable, NOTEID id, BOOL* retInserted) {
-  Call call("IDInsert");
+  Call call(__func__);
   call.handle("hTable", hTable).arg("id", id).ptr("retInserted", retInserted);
   if (STATUS s = call.begin()) return s;
   bool inserted = false;
@@ -63,7 +63,7 @@ STATUS IDInsert(DHANDLE hTable, NOTEID id, BOOL* retInserted) {
 }
 
 STATUS IDDelete(DHANDLE hTable, NOTEID id, BOOL* retDeleted) {
-  Call call("IDDelete");
+  Call call(__func__);
   call.handle("hTable", hTable).arg("id", id).ptr("retDeleted", retDeleted);
   if (STATUS s = call.begin()) return s;
   bool deleted = false;
@@ -74,7 +74,7 @@ STATUS IDDelete(DHANDLE hTable, NOTEID id, BOOL* retDeleted) {
 }
 
 DWORD IDEntries(DHANDLE hTable) {
-  Call call("IDEntries");
+  Call call(__func__);
   call.handle("hTable", hTable);
   if (call.begin()) return 0;
   DWORD n = 0;
@@ -83,7 +83,7 @@ DWORD IDEntries(DHANDLE hTable) {
 }
 
 BOOL IDIsPresent(DHANDLE hTable, NOTEID id) {
-  Call call("IDIsPresent");
+  Call call(__func__);
   call.handle("hTable", hTable).arg("id", id);
   if (call.begin()) return FALSE;
   BOOL present = FALSE;
@@ -93,7 +93,7 @@ BOOL IDIsPresent(DHANDLE hTable, NOTEID id) {
 
 // Visits a copy taken at the start, so the routine may change the table.
 STATUS IDEnumerate(DHANDLE hTable, IDENUMERATEPROC routine, void* context) {
-  Call call("IDEnumerate");
+  Call call(__func__);
   call.handle("hTable", hTable).ptr("routine", routine).ptr("context", context);
   if (STATUS s = call.begin()) return s;
   if (routine == nullptr) return ERR_INVALID_ARGUMENT;
@@ -108,7 +108,7 @@ STATUS IDEnumerate(DHANDLE hTable, IDENUMERATEPROC routine, void* context) {
 // After `first`, each call answers the next ID above the one answered last, so inserts
 // and deletes between calls are seen.
 BOOL IDScan(DHANDLE hTable, BOOL first, NOTEID* retID) {
-  Call call("IDScan");
+  Call call(__func__);
   call.handle("hTable", hTable).arg("first", first).ptr("retID", retID);
   if (call.begin()) return FALSE;
   if (retID == nullptr) return FALSE;

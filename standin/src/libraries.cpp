@@ -30,7 +30,7 @@ using standin::Call;
 // The entry routine is not looked up: *entry, when given, receives null. A name that
 // cannot be loaded leaves *module as it was.
 STATUS OSLoadLibrary(const char* name, DWORD flags, HMODULE* module, void** entry) {
-  Call call("OSLoadLibrary");
+  Call call(__func__);
   call.text("name", name).arg("flags", flags).ptr("module", module).ptr("entry", entry);
   if (STATUS s = call.begin()) return s;
   if (name == nullptr || name[0] == '\0' || module == nullptr) return ERR_INVALID_ARGUMENT;
@@ -50,7 +50,7 @@ STATUS OSLoadLibrary(const char* name, DWORD flags, HMODULE* module, void** entr
 // A module this library did not hand out is left alone: closing a foreign dlopen handle
 // would unload something its owner still uses.
 void OSFreeLibrary(HMODULE module) {
-  Call call("OSFreeLibrary");
+  Call call(__func__);
   call.ptr("module", module);
   if (call.begin()) return;
   if (module == nullptr) return;

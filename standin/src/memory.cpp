@@ -42,7 +42,8 @@ bool withBlock(DHANDLE h, F&& f) {
   return blocks().with(h, f) || pools().with(h, f);
 }
 
-void* lock(DHANDLE h) {
+// Locks the block behind h once more and answers its address; null for an unknown handle.
+void* lockBlock(DHANDLE h) {
   void* address = nullptr;
   withBlock(h, [&](Block& b) {
     ++b.locks;
@@ -52,7 +53,7 @@ void* lock(DHANDLE h) {
 }
 
 // FALSE for an unknown handle or one that is not locked.
-BOOL unlock(DHANDLE h) {
+BOOL unlockBlock(DHANDLE h) {
   BOOL ok = FALSE;
   withBlock(h, [&](Block& b) {
     if (b.locks > 0) {
@@ -130,7 +131,7 @@ bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out) {
 using standin::Call;
 
 STATUS OSMemAlloc(WORD blockType, DWORD size, DHANDLE* handle) {
-  Call call("OSMemAlloc");
+  Call call(__func__);
   call.arg("blockType", blockType).arg("size", size).ptr("handle", handle);
   if (STATUS s = call.begin()) return s;
   if (handle == nullptr) return ERR_INVALID_ARGUMENT;
@@ -138,28 +139,28 @@ STATUS OSMemAlloc(WORD blockType, DWORD size, DHANDLE* handle) {
 }
 
 STATUS OSMemFree(DHANDLE handle) {
-  Call call("OSMemFree");
+  Call call(__func__);
   call.handle("handle", handle);
   if (STATUS s = call.begin()) return s;
   return standin::release(handle);
 }
 
 void* OSLockObject(DHANDLE handle) {
-  Call call("OSLockObject");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return nullptr;
-  return standin::lock(handle);
+  return standin::lockBlock(handle);
 }
 
 BOOL OSUnlockObject(DHANDLE handle) {
-  Call call("OSUnlockObject");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return FALSE;
-  return standin::unlock(handle);
+  return standin::unlockBlock(handle);
 }
 
 DWORD OSMemGetSize(DHANDLE handle) {
-  Call call("OSMemGetSize");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return 0;
   DWORD size = 0;
@@ -168,7 +169,7 @@ DWORD OSMemGetSize(DHANDLE handle) {
 }
 
 STATUS OSMemoryAllocate(DWORD blockType, DWORD size, MEMHANDLE* handle) {
-  Call call("OSMemoryAllocate");
+  Call call(__func__);
   call.arg("blockType", blockType).arg("size", size).ptr("handle", handle);
   if (STATUS s = call.begin()) return s;
   if (handle == nullptr) return ERR_INVALID_ARGUMENT;
@@ -177,21 +178,21 @@ STATUS OSMemoryAllocate(DWORD blockType, DWORD size, MEMHANDLE* handle) {
 }
 
 void* OSMemoryLock(MEMHANDLE handle) {
-  Call call("OSMemoryLock");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return nullptr;
-  return standin::lock(handle);
+  return standin::lockBlock(handle);
 }
 
 BOOL OSMemoryUnlock(MEMHANDLE handle) {
-  Call call("OSMemoryUnlock");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return FALSE;
-  return standin::unlock(handle);
+  return standin::unlockBlock(handle);
 }
 
 void OSMemoryFree(MEMHANDLE handle) {
-  Call call("OSMemoryFree");
+  Call call(__func__);
   call.handle("handle", handle);
   if (call.begin()) return;
   standin::release(handle);

@@ -60,7 +60,7 @@ std::shared_ptr<Queue> lookup(MQHANDLE h, STATUS* status) {
 using standin::Call;
 
 STATUS MQCreate(const char* name, WORD quota, DWORD options) {
-  Call call("MQCreate");
+  Call call(__func__);
   call.text("name", name).arg("quota", quota).arg("options", options);
   if (STATUS s = call.begin()) return s;
   if (name == nullptr || name[0] == '\0') return ERR_INVALID_ARGUMENT;
@@ -72,7 +72,7 @@ STATUS MQCreate(const char* name, WORD quota, DWORD options) {
 }
 
 STATUS MQOpen(const char* name, DWORD options, MQHANDLE* retQueue) {
-  Call call("MQOpen");
+  Call call(__func__);
   call.text("name", name).arg("options", options).ptr("retQueue", retQueue);
   if (STATUS s = call.begin()) return s;
   if (name == nullptr || retQueue == nullptr) return ERR_INVALID_ARGUMENT;
@@ -95,7 +95,7 @@ STATUS MQOpen(const char* name, DWORD options, MQHANDLE* retQueue) {
 }
 
 STATUS MQClose(MQHANDLE queue, DWORD options) {
-  Call call("MQClose");
+  Call call(__func__);
   call.handle("queue", queue).arg("options", options);
   if (STATUS s = call.begin()) return s;
   std::optional<std::shared_ptr<standin::Queue>> q = standin::handles().take(queue);
@@ -118,7 +118,7 @@ STATUS MQClose(MQHANDLE queue, DWORD options) {
 }
 
 STATUS MQPut(MQHANDLE queue, WORD priority, const char* buffer, WORD length, DWORD options) {
-  Call call("MQPut");
+  Call call(__func__);
   call.handle("queue", queue).arg("priority", priority).text("buffer", buffer, length)
       .arg("length", length).arg("options", options);
   if (STATUS s = call.begin()) return s;
@@ -140,7 +140,7 @@ STATUS MQPut(MQHANDLE queue, WORD priority, const char* buffer, WORD length, DWO
 
 STATUS MQGet(MQHANDLE queue, char* buffer, WORD size, DWORD options, DWORD timeout,
              WORD* retLength) {
-  Call call("MQGet");
+  Call call(__func__);
   call.handle("queue", queue).ptr("buffer", buffer).arg("size", size).arg("options", options)
       .arg("timeout", timeout).ptr("retLength", retLength);
   if (STATUS s = call.begin()) return s;
@@ -178,7 +178,7 @@ STATUS MQGet(MQHANDLE queue, char* buffer, WORD size, DWORD options, DWORD timeo
 }
 
 WORD MQGetCount(MQHANDLE queue) {
-  Call call("MQGetCount");
+  Call call(__func__);
   call.handle("queue", queue);
   if (call.begin()) return 0;
   STATUS status = NOERROR;
@@ -189,7 +189,7 @@ WORD MQGetCount(MQHANDLE queue) {
 }
 
 BOOL MQIsQuitPending(MQHANDLE queue) {
-  Call call("MQIsQuitPending");
+  Call call(__func__);
   call.handle("queue", queue);
   if (call.begin()) return FALSE;
   STATUS status = NOERROR;
@@ -200,7 +200,7 @@ BOOL MQIsQuitPending(MQHANDLE queue) {
 }
 
 void MQPutQuitMsg(MQHANDLE queue) {
-  Call call("MQPutQuitMsg");
+  Call call(__func__);
   call.handle("queue", queue);
   if (call.begin()) return;
   STATUS status = NOERROR;

@@ -91,41 +91,39 @@ void describe(const store::OpenItem& item, BLOCKID* retbhItem, WORD* retDataType
 STATUS replace(DHANDLE hNote, const char* name, WORD flags, WORD type, std::string data) {
   if (name == nullptr || *name == '\0' || std::strlen(name) > kMaxNameLength)
     return ERR_INVALID_ARGUMENT;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
   size_t length = std::strlen(name);
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long first = find(*n, name, length);
-  size_t position = first < 0 ? n->items.size() : static_cast<size_t>(first);
-  for (long i = static_cast<long>(n->items.size()) - 1; i >= 0; --i)
-    if (store::sameName(n->items[static_cast<size_t>(i)].item.name, name, length))
-      store::retireItem(*n, static_cast<size_t>(i));
-  store::Item item{name, flags, type, std::move(data)};
-  return store::addItem(*n, std::move(item), position) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long first = find(n, name, length);
+    size_t position = first < 0 ? n.items.size() : static_cast<size_t>(first);
+    for (long i = static_cast<long>(n.items.size()) - 1; i >= 0; --i)
+      if (store::sameName(n.items[static_cast<size_t>(i)].item.name, name, length))
+        store::retireItem(n, static_cast<size_t>(i));
+    store::Item item{name, flags, type, std::move(data)};
+    return store::addItem(n, std::move(item), position) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  });
 }
 
 STATUS append(DHANDLE hNote, WORD flags, const char* name, WORD nameLength, WORD type,
               std::string data, BLOCKID* retbhItem) {
   if (name == nullptr || nameLength == 0 || nameLength > kMaxNameLength) return ERR_INVALID_ARGUMENT;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Item item{std::string(name, nameLength), flags, type, std::move(data)};
-  if (!store::addItem(*n, std::move(item), n->items.size())) return ERR_INSUFFICIENT_MEMORY;
-  if (retbhItem != nullptr) *retbhItem = BLOCKID{n->items.back().pool, 0};
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    store::Item item{std::string(name, nameLength), flags, type, std::move(data)};
+    if (!store::addItem(n, std::move(item), n.items.size())) return ERR_INSUFFICIENT_MEMORY;
+    if (retbhItem != nullptr) *retbhItem = BLOCKID{n.items.back().pool, 0};
+    return NOERROR;
+  });
 }
 
 }  // namespace
 }  // namespace standin
 
-using standin::store::OpenNotePtr;
+using standin::store::OpenNote;
 
 // A null name (or length 0) finds the note's first item, so NSFItemInfoNext with a null
 // name walks every item.
 STATUS NSFItemInfo(DHANDLE hNote, const char* name, WORD nameLength, BLOCKID* retbhItem,
                    WORD* retDataType, BLOCKID* retbhValue, DWORD* retValueLength) {
-  Call call("NSFItemInfo");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("name", name, name ? nameLength : 0)
       .arg("nameLength", nameLength)
@@ -134,14 +132,13 @@ STATUS NSFItemInfo(DHANDLE hNote, const char* name, WORD nameLength, BLOCKID* re
       .ptr("retbhValue", retbhValue)
       .ptr("retValueLength", retValueLength);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long i = standin::find(*n, nameLength != 0 ? name : nullptr, nameLength);
-  if (i < 0) return ERR_ITEM_NOT_FOUND;
-  standin::describe(n->items[static_cast<size_t>(i)], retbhItem, retDataType, retbhValue,
-                    retValueLength);
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long i = standin::find(n, nameLength != 0 ? name : nullptr, nameLength);
+    if (i < 0) return ERR_ITEM_NOT_FOUND;
+    standin::describe(n.items[static_cast<size_t>(i)], retbhItem, retDataType, retbhValue,
+                      retValueLength);
+    return NOERROR;
+  });
 }
 
 // The next item after nextItem of that name (of any name when null); 546 when none, or
@@ -149,7 +146,7 @@ STATUS NSFItemInfo(DHANDLE hNote, const char* name, WORD nameLength, BLOCKID* re
 STATUS NSFItemInfoNext(DHANDLE hNote, BLOCKID nextItem, const char* name, WORD nameLength,
                        BLOCKID* retbhItem, WORD* retDataType, BLOCKID* retbhValue,
                        DWORD* retValueLength) {
-  Call call("NSFItemInfoNext");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .handle("nextItem.pool", nextItem.pool)
       .arg("nextItem.block", nextItem.block)
@@ -160,17 +157,16 @@ STATUS NSFItemInfoNext(DHANDLE hNote, BLOCKID nextItem, const char* name, WORD n
       .ptr("retbhValue", retbhValue)
       .ptr("retValueLength", retValueLength);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long at = store::itemByPool(*n, nextItem.pool);
-  if (at < 0) return ERR_ITEM_NOT_FOUND;
-  long i = standin::find(*n, nameLength != 0 ? name : nullptr, nameLength,
-                         static_cast<size_t>(at) + 1);
-  if (i < 0) return ERR_ITEM_NOT_FOUND;
-  standin::describe(n->items[static_cast<size_t>(i)], retbhItem, retDataType, retbhValue,
-                    retValueLength);
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long at = store::itemByPool(n, nextItem.pool);
+    if (at < 0) return ERR_ITEM_NOT_FOUND;
+    long i = standin::find(n, nameLength != 0 ? name : nullptr, nameLength,
+                           static_cast<size_t>(at) + 1);
+    if (i < 0) return ERR_ITEM_NOT_FOUND;
+    standin::describe(n.items[static_cast<size_t>(i)], retbhItem, retDataType, retbhValue,
+                      retValueLength);
+    return NOERROR;
+  });
 }
 
 // Copies at most itemNameBufferLength bytes of the name, terminated when there is room;
@@ -180,7 +176,7 @@ void NSFItemQueryEx(DHANDLE hNote, BLOCKID bhItem, char* retItemName, WORD itemN
                     WORD* retItemNameLength, WORD* retItemFlags, WORD* retDataType,
                     BLOCKID* retbhValue, DWORD* retValueLength, BYTE* retSeqByte,
                     BYTE* retDupItemID) {
-  Call call("NSFItemQueryEx");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .handle("bhItem.pool", bhItem.pool)
       .arg("bhItem.block", bhItem.block)
@@ -194,29 +190,28 @@ void NSFItemQueryEx(DHANDLE hNote, BLOCKID bhItem, char* retItemName, WORD itemN
       .ptr("retSeqByte", retSeqByte)
       .ptr("retDupItemID", retDupItemID);
   if (call.begin()) return;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long i = store::itemByPool(*n, bhItem.pool);
-  if (i < 0) return;
-  const store::OpenItem& item = n->items[static_cast<size_t>(i)];
-  const std::string& name = item.item.name;
-  if (retItemName != nullptr && itemNameBufferLength > 0) {
-    size_t copied = std::min<size_t>(name.size(), itemNameBufferLength);
-    std::memcpy(retItemName, name.data(), copied);
-    if (copied < itemNameBufferLength) retItemName[copied] = '\0';
-  }
-  if (retItemNameLength != nullptr) *retItemNameLength = static_cast<WORD>(name.size());
-  if (retItemFlags != nullptr) *retItemFlags = item.item.flags;
-  standin::describe(item, nullptr, retDataType, retbhValue, retValueLength);
-  if (retSeqByte != nullptr) *retSeqByte = item.seq;
-  if (retDupItemID != nullptr) {
-    BYTE dup = 0;
-    for (long k = 0; k < i; ++k)
-      if (store::sameName(n->items[static_cast<size_t>(k)].item.name, name.data(), name.size()))
-        ++dup;
-    *retDupItemID = dup;
-  }
+  store::withNote(hNote, [&](OpenNote& n) {
+    long i = store::itemByPool(n, bhItem.pool);
+    if (i < 0) return;
+    const store::OpenItem& item = n.items[static_cast<size_t>(i)];
+    const std::string& name = item.item.name;
+    if (retItemName != nullptr && itemNameBufferLength > 0) {
+      size_t copied = std::min<size_t>(name.size(), itemNameBufferLength);
+      std::memcpy(retItemName, name.data(), copied);
+      if (copied < itemNameBufferLength) retItemName[copied] = '\0';
+    }
+    if (retItemNameLength != nullptr) *retItemNameLength = static_cast<WORD>(name.size());
+    if (retItemFlags != nullptr) *retItemFlags = item.item.flags;
+    standin::describe(item, nullptr, retDataType, retbhValue, retValueLength);
+    if (retSeqByte != nullptr) *retSeqByte = item.seq;
+    if (retDupItemID != nullptr) {
+      BYTE dup = 0;
+      for (long k = 0; k < i; ++k)
+        if (store::sameName(n.items[static_cast<size_t>(k)].item.name, name.data(), name.size()))
+          ++dup;
+      *retDupItemID = dup;
+    }
+  });
 }
 
 namespace {
@@ -225,15 +220,15 @@ WORD itemText(DHANDLE hNote, const char* itemName, char* retBuffer, WORD bufferL
               char separator) {
   if (retBuffer == nullptr || bufferLength == 0) return 0;
   retBuffer[0] = '\0';
-  OpenNotePtr n = store::note(hNote);
-  if (!n || itemName == nullptr) return 0;
+  if (itemName == nullptr) return 0;
   std::string text;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    long i = standin::find(*n, itemName, std::strlen(itemName));
-    if (i < 0) return 0;
-    text = standin::asText(n->items[static_cast<size_t>(i)].item, all, separator);
-  }
+  STATUS s = store::withNote(hNote, [&](OpenNote& n) {
+    long i = standin::find(n, itemName, std::strlen(itemName));
+    if (i < 0) return ERR_ITEM_NOT_FOUND;
+    text = standin::asText(n.items[static_cast<size_t>(i)].item, all, separator);
+    return NOERROR;
+  });
+  if (s != NOERROR) return 0;
   return store::copyText(text, retBuffer, bufferLength);
 }
 
@@ -243,7 +238,7 @@ WORD itemText(DHANDLE hNote, const char* itemName, char* retBuffer, WORD bufferL
 // ("2026-12-16 08:30:00.00", GMT): formatted; other types and missing items: "". At most
 // bufferLength - 1 bytes and a terminator; answers the bytes of text.
 WORD NSFItemGetText(DHANDLE hNote, const char* itemName, char* retBuffer, WORD bufferLength) {
-  Call call("NSFItemGetText");
+  Call call(__func__);
   call.handle("hNote", hNote).text("itemName", itemName).ptr("retBuffer", retBuffer).arg("bufferLength", bufferLength);
   if (call.begin()) {
     if (retBuffer != nullptr && bufferLength > 0) retBuffer[0] = '\0';
@@ -256,7 +251,7 @@ WORD NSFItemGetText(DHANDLE hNote, const char* itemName, char* retBuffer, WORD b
 // separator is written as a NUL).
 WORD NSFItemConvertToText(DHANDLE hNote, const char* itemName, char* retBuffer, WORD bufferLength,
                           char separator) {
-  Call call("NSFItemConvertToText");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("itemName", itemName)
       .ptr("retBuffer", retBuffer)
@@ -271,7 +266,7 @@ WORD NSFItemConvertToText(DHANDLE hNote, const char* itemName, char* retBuffer, 
 
 // A null text is the empty text. Summary flag set.
 STATUS NSFItemSetText(DHANDLE hNote, const char* itemName, const char* text, WORD textLength) {
-  Call call("NSFItemSetText");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("itemName", itemName)
       .text("text", text, text ? textLength : 0)
@@ -283,7 +278,7 @@ STATUS NSFItemSetText(DHANDLE hNote, const char* itemName, const char* text, WOR
 
 STATUS NSFItemSetTextSummary(DHANDLE hNote, const char* itemName, const char* text,
                              WORD textLength, BOOL summary) {
-  Call call("NSFItemSetTextSummary");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("itemName", itemName)
       .text("text", text, text ? textLength : 0)
@@ -295,7 +290,7 @@ STATUS NSFItemSetTextSummary(DHANDLE hNote, const char* itemName, const char* te
 }
 
 STATUS NSFItemSetTime(DHANDLE hNote, const char* itemName, const TIMEDATE* time) {
-  Call call("NSFItemSetTime");
+  Call call(__func__);
   call.handle("hNote", hNote).text("itemName", itemName).ptr("time", time);
   if (STATUS s = call.begin()) return s;
   if (time == nullptr) return ERR_INVALID_ARGUMENT;
@@ -304,7 +299,7 @@ STATUS NSFItemSetTime(DHANDLE hNote, const char* itemName, const TIMEDATE* time)
 }
 
 STATUS NSFItemSetNumber(DHANDLE hNote, const char* itemName, const NUMBER* number) {
-  Call call("NSFItemSetNumber");
+  Call call(__func__);
   call.handle("hNote", hNote).text("itemName", itemName).ptr("number", number);
   if (STATUS s = call.begin()) return s;
   if (number == nullptr) return ERR_INVALID_ARGUMENT;
@@ -316,7 +311,7 @@ STATUS NSFItemSetNumber(DHANDLE hNote, const char* itemName, const NUMBER* numbe
 // name exists.
 STATUS NSFItemAppend(DHANDLE hNote, WORD itemFlags, const char* name, WORD nameLength,
                      WORD dataType, const void* value, DWORD valueLength) {
-  Call call("NSFItemAppend");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .arg("itemFlags", itemFlags)
       .text("name", name, name ? nameLength : 0)
@@ -336,7 +331,7 @@ STATUS NSFItemAppend(DHANDLE hNote, WORD itemFlags, const char* name, WORD nameL
 // valueLength counts the type word.
 STATUS NSFItemAppendByBLOCKID(DHANDLE hNote, WORD itemFlags, const char* name, WORD nameLength,
                               BLOCKID bhValue, DWORD valueLength, BLOCKID* retbhItem) {
-  Call call("NSFItemAppendByBLOCKID");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .arg("itemFlags", itemFlags)
       .text("name", name, name ? nameLength : 0)
@@ -358,34 +353,32 @@ STATUS NSFItemAppendByBLOCKID(DHANDLE hNote, WORD itemFlags, const char* name, W
 
 // Deletes every item of the name; 546 when there is none.
 STATUS NSFItemDelete(DHANDLE hNote, const char* name, WORD nameLength) {
-  Call call("NSFItemDelete");
+  Call call(__func__);
   call.handle("hNote", hNote).text("name", name, name ? nameLength : 0).arg("nameLength", nameLength);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  if (name == nullptr || nameLength == 0) return ERR_ITEM_NOT_FOUND;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  bool any = false;
-  for (long i = static_cast<long>(n->items.size()) - 1; i >= 0; --i) {
-    if (store::sameName(n->items[static_cast<size_t>(i)].item.name, name, nameLength)) {
-      store::retireItem(*n, static_cast<size_t>(i));
-      any = true;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    if (name == nullptr || nameLength == 0) return ERR_ITEM_NOT_FOUND;
+    bool any = false;
+    for (long i = static_cast<long>(n.items.size()) - 1; i >= 0; --i) {
+      if (store::sameName(n.items[static_cast<size_t>(i)].item.name, name, nameLength)) {
+        store::retireItem(n, static_cast<size_t>(i));
+        any = true;
+      }
     }
-  }
-  return any ? NOERROR : ERR_ITEM_NOT_FOUND;
+    return any ? NOERROR : ERR_ITEM_NOT_FOUND;
+  });
 }
 
 STATUS NSFItemDeleteByBLOCKID(DHANDLE hNote, BLOCKID bhItem) {
-  Call call("NSFItemDeleteByBLOCKID");
+  Call call(__func__);
   call.handle("hNote", hNote).handle("bhItem.pool", bhItem.pool).arg("bhItem.block", bhItem.block);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long i = store::itemByPool(*n, bhItem.pool);
-  if (i < 0) return ERR_ITEM_NOT_FOUND;
-  store::retireItem(*n, static_cast<size_t>(i));
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long i = store::itemByPool(n, bhItem.pool);
+    if (i < 0) return ERR_ITEM_NOT_FOUND;
+    store::retireItem(n, static_cast<size_t>(i));
+    return NOERROR;
+  });
 }
 
 // Calls the routine once per item, in note order, with the name inside the item's pool
@@ -393,12 +386,10 @@ STATUS NSFItemDeleteByBLOCKID(DHANDLE hNote, BLOCKID bhItem) {
 // The items are those present at the start; removed ones stay readable until the note
 // is closed.
 STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) {
-  Call call("NSFItemScan");
+  Call call(__func__);
   call.handle("hNote", hNote).ptr("actionRoutine", actionRoutine).ptr("context", context);
   if (STATUS s = call.begin()) return s;
   if (actionRoutine == nullptr) return ERR_INVALID_ARGUMENT;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
   struct Visit {
     WORD flags;
     char* name;
@@ -407,9 +398,8 @@ STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) 
     DWORD valueLength;
   };
   std::vector<Visit> visits;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    for (const auto& item : n->items) {
+  STATUS s = store::withNote(hNote, [&](OpenNote& n) {
+    for (const auto& item : n.items) {
       auto* base = static_cast<char*>(const_cast<void*>(standin::poolAddress(item.pool)));
       if (base == nullptr) continue;
       DWORD valueLength = static_cast<DWORD>(item.item.data.size() + 2);
@@ -417,7 +407,8 @@ STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) 
                         static_cast<WORD>(item.item.name.size()), base + store::kValueOffset,
                         valueLength});
     }
-  }
+  });
+  if (s != NOERROR) return s;
   for (const Visit& v : visits)
     if (STATUS s = actionRoutine(0, v.flags, v.name, v.nameLength, v.value, v.valueLength, context))
       return s;
@@ -427,7 +418,7 @@ STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) 
 // The part is a new memory handle holding a copy of the item's value without its type
 // word, whatever the type.
 STATUS NSFMimePartGetPart(BLOCKID bhItem, DHANDLE* rethPart) {
-  Call call("NSFMimePartGetPart");
+  Call call(__func__);
   call.handle("bhItem.pool", bhItem.pool).arg("bhItem.block", bhItem.block).ptr("rethPart", rethPart);
   if (STATUS s = call.begin()) return s;
   if (rethPart == nullptr) return ERR_INVALID_ARGUMENT;

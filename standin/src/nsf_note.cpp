@@ -45,16 +45,14 @@ STATUS openCopy(const DatabasePtr& db, DHANDLE hDB, const store::Note& stored, O
 
 STATUS openNote(DHANDLE hDB, NOTEID noteID, DHANDLE* rethNote) {
   if (rethNote == nullptr) return ERR_INVALID_ARGUMENT;
-  DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   OpenNotePtr n;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    const store::Note* stored = store::findNote(*db, noteID);
+  STATUS s = store::withDatabase(hDB, [&](Database& db) {
+    const store::Note* stored = store::findNote(db, noteID);
     if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
     if (stored->deleted) return ERR_NOTE_DELETED;
-    if (STATUS s = openCopy(db, hDB, *stored, n)) return s;
-  }
+    return openCopy(db.shared_from_this(), hDB, *stored, n);
+  });
+  if (s != NOERROR) return s;
   *rethNote = store::openNote(std::move(n));
   return NOERROR;
 }
@@ -62,44 +60,42 @@ STATUS openNote(DHANDLE hDB, NOTEID noteID, DHANDLE* rethNote) {
 // Makes the open note the stored one: a new note takes the next note ID and its
 // added-to-file time; every update takes a fresh modified time and a sequence one higher.
 STATUS update(DHANDLE hNote) {
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  Database& db = *n->db;
-  if (db.removed) return ERR_FILE_NOT_FOUND;
-  store::Note& h = n->header;
-  const store::Note* stored = h.id != 0 ? store::findNote(db, h.id) : nullptr;
-  if (stored != nullptr && stored->deleted) return ERR_NOTE_DELETED;
-  if (h.id == 0) {
-    h.id = db.state.nextNoteId;
-    h.added = clockTick();
-  }
-  // A note whose creation a rollback undid comes back under its ID.
-  db.state.nextNoteId = std::max(db.state.nextNoteId, h.id + 4);
-  h.modified = store::touchData(db);
-  h.oid.Sequence += 1;
-  h.oid.SequenceTime = h.modified;
-  store::Note copy = h;
-  for (const auto& item : n->items) copy.items.push_back(item.item);
-  db.state.notes[h.id] = std::move(copy);
-  return NOERROR;
+  return store::withNote(hNote, [](OpenNote& n) {
+    Database& db = *n.db;
+    if (db.removed) return ERR_FILE_NOT_FOUND;
+    store::Note& h = n.header;
+    const store::Note* stored = h.id != 0 ? store::findNote(db, h.id) : nullptr;
+    if (stored != nullptr && stored->deleted) return ERR_NOTE_DELETED;
+    if (h.id == 0) {
+      h.id = db.state.nextNoteId;
+      h.added = clockTick();
+    }
+    // A note whose creation a rollback undid comes back under its ID.
+    db.state.nextNoteId = std::max(db.state.nextNoteId, h.id + 4);
+    h.modified = store::touchData(db);
+    h.oid.Sequence += 1;
+    h.oid.SequenceTime = h.modified;
+    store::Note copy = h;
+    for (const auto& item : n.items) copy.items.push_back(item.item);
+    db.state.notes[h.id] = std::move(copy);
+    return NOERROR;
+  });
 }
 
 // A deletion stub keeps the ID, UNID, class and parent; it loses its items and takes a
 // fresh modified time, so modified-note tables report it.
 STATUS deleteNote(DHANDLE hDB, NOTEID noteID) {
-  DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Note* stored = store::findNote(*db, noteID);
-  if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
-  if (stored->deleted) return ERR_NOTE_DELETED;
-  stored->deleted = true;
-  stored->items.clear();
-  stored->modified = store::touchData(*db);
-  stored->oid.Sequence += 1;
-  stored->oid.SequenceTime = stored->modified;
-  return NOERROR;
+  return store::withDatabase(hDB, [&](Database& db) {
+    store::Note* stored = store::findNote(db, noteID);
+    if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
+    if (stored->deleted) return ERR_NOTE_DELETED;
+    stored->deleted = true;
+    stored->items.clear();
+    stored->modified = store::touchData(db);
+    stored->oid.Sequence += 1;
+    stored->oid.SequenceTime = stored->modified;
+    return NOERROR;
+  });
 }
 
 // FNV-1a over every item but signatures, by name (case-insensitive), in note order.
@@ -151,17 +147,16 @@ bool parseAttachment(const store::Item& item, Attachment& out) {
 
 // Copies the object data of the attachment at bhItem out of the store.
 STATUS attachmentData(DHANDLE hNote, BLOCKID bhItem, std::string& data) {
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long index = store::itemByPool(*n, bhItem.pool);
-  if (index < 0) return ERR_ITEM_NOT_FOUND;
-  Attachment a;
-  if (!parseAttachment(n->items[static_cast<size_t>(index)].item, a)) return ERR_NOT_ATTACHMENT;
-  auto it = n->db->state.objects.find(a.objectId);
-  if (it == n->db->state.objects.end()) return ERR_OBJECT_NOT_FOUND;
-  data = it->second.data;
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long index = store::itemByPool(n, bhItem.pool);
+    if (index < 0) return ERR_ITEM_NOT_FOUND;
+    Attachment a;
+    if (!parseAttachment(n.items[static_cast<size_t>(index)].item, a)) return ERR_NOT_ATTACHMENT;
+    auto it = n.db->state.objects.find(a.objectId);
+    if (it == n.db->state.objects.end()) return ERR_OBJECT_NOT_FOUND;
+    data = it->second.data;
+    return NOERROR;
+  });
 }
 
 // The entries of a text or text-list item; nothing for other types.
@@ -186,6 +181,7 @@ bool valid(const store::Item& item) {
 }  // namespace
 }  // namespace standin
 
+using standin::store::Database;
 using standin::store::OpenNote;
 using standin::store::OpenNotePtr;
 
@@ -193,14 +189,14 @@ using standin::store::OpenNotePtr;
 
 // The open flags are accepted and not used.
 STATUS NSFNoteOpen(DHANDLE hDB, NOTEID noteID, WORD openFlags, DHANDLE* rethNote) {
-  Call call("NSFNoteOpen");
+  Call call(__func__);
   call.handle("hDB", hDB).arg("noteID", noteID).arg("openFlags", openFlags).ptr("rethNote", rethNote);
   if (STATUS s = call.begin()) return s;
   return standin::openNote(hDB, noteID, rethNote);
 }
 
 STATUS NSFNoteOpenExt(DHANDLE hDB, NOTEID noteID, DWORD openFlags, DHANDLE* rethNote) {
-  Call call("NSFNoteOpenExt");
+  Call call(__func__);
   call.handle("hDB", hDB).arg("noteID", noteID).arg("openFlags", openFlags).ptr("rethNote", rethNote);
   if (STATUS s = call.begin()) return s;
   return standin::openNote(hDB, noteID, rethNote);
@@ -208,23 +204,24 @@ STATUS NSFNoteOpenExt(DHANDLE hDB, NOTEID noteID, DWORD openFlags, DHANDLE* reth
 
 // A new document: note ID 0 until its first update, a fresh UNID, sequence 0.
 STATUS NSFNoteCreate(DHANDLE hDB, DHANDLE* rethNote) {
-  Call call("NSFNoteCreate");
+  Call call(__func__);
   call.handle("hDB", hDB).ptr("rethNote", rethNote);
   if (STATUS s = call.begin()) return s;
   if (rethNote == nullptr) return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   auto n = std::make_shared<OpenNote>();
-  n->db = db;
-  n->hDB = hDB;
-  n->header.oid.File = db->replica.ID;
-  n->header.oid.Note = standin::clockTick();
+  STATUS s = store::withDatabase(hDB, [&](Database& db) {
+    n->db = db.shared_from_this();
+    n->hDB = hDB;
+    n->header.oid.File = db.replica.ID;
+    n->header.oid.Note = standin::clockTick();
+  });
+  if (s != NOERROR) return s;
   *rethNote = store::openNote(std::move(n));
   return NOERROR;
 }
 
 STATUS NSFNoteClose(DHANDLE hNote) {
-  Call call("NSFNoteClose");
+  Call call(__func__);
   call.handle("hNote", hNote);
   if (STATUS s = call.begin()) return s;
   return store::closeNote(hNote) ? NOERROR : ERR_INVALID_HANDLE;
@@ -232,7 +229,7 @@ STATUS NSFNoteClose(DHANDLE hNote) {
 
 // The update flags are accepted and not used.
 STATUS NSFNoteUpdate(DHANDLE hNote, WORD updateFlags) {
-  Call call("NSFNoteUpdate");
+  Call call(__func__);
   call.handle("hNote", hNote).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
   if (standin::unannounced(s)) return s;
@@ -242,7 +239,7 @@ STATUS NSFNoteUpdate(DHANDLE hNote, WORD updateFlags) {
 }
 
 STATUS NSFNoteUpdateExtended(DHANDLE hNote, DWORD updateFlags) {
-  Call call("NSFNoteUpdateExtended");
+  Call call(__func__);
   call.handle("hNote", hNote).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
   if (standin::unannounced(s)) return s;
@@ -252,7 +249,7 @@ STATUS NSFNoteUpdateExtended(DHANDLE hNote, DWORD updateFlags) {
 }
 
 STATUS NSFNoteDeleteExtended(DHANDLE hDB, NOTEID noteID, DWORD updateFlags) {
-  Call call("NSFNoteDeleteExtended");
+  Call call(__func__);
   call.handle("hDB", hDB).arg("noteID", noteID).arg("updateFlags", updateFlags);
   STATUS s = call.begin();
   if (standin::unannounced(s)) return s;
@@ -265,124 +262,120 @@ STATUS NSFNoteDeleteExtended(DHANDLE hDB, NOTEID noteID, DWORD updateFlags) {
 
 // Writes the field's type at retValue; an unknown selector or handle writes nothing.
 void NSFNoteGetInfo(DHANDLE hNote, WORD field, void* retValue) {
-  Call call("NSFNoteGetInfo");
+  Call call(__func__);
   call.handle("hNote", hNote).arg("field", field).ptr("retValue", retValue);
   if (call.begin()) return;
   if (retValue == nullptr) return;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  const store::Note& h = n->header;
-  auto put = [retValue](const auto& v) { std::memcpy(retValue, &v, sizeof v); };
-  switch (field) {
-    case NOTE_FIELD_DB: put(n->hDB); break;
-    case NOTE_FIELD_ID: put(h.id); break;
-    case NOTE_FIELD_OID: put(h.oid); break;
-    case NOTE_FIELD_CLASS: put(h.noteClass); break;
-    case NOTE_FIELD_MODIFIED: put(h.modified); break;
-    case NOTE_FIELD_FLAGS: put(h.flags); break;
-    case NOTE_FIELD_PARENT: put(h.parent); break;
-    case NOTE_FIELD_ADDED: put(h.added); break;
-    case NOTE_FIELD_RESPONSES: {
-      DWORD count = 0;
-      if (h.id != 0)
-        for (const auto& [id, other] : n->db->state.notes)
-          if (!other.deleted && other.parent == h.id && id != h.id) ++count;
-      put(count);
-      break;
+  store::withNote(hNote, [&](OpenNote& n) {
+    const store::Note& h = n.header;
+    auto put = [retValue](const auto& v) { std::memcpy(retValue, &v, sizeof v); };
+    switch (field) {
+      case NOTE_FIELD_DB: put(n.hDB); break;
+      case NOTE_FIELD_ID: put(h.id); break;
+      case NOTE_FIELD_OID: put(h.oid); break;
+      case NOTE_FIELD_CLASS: put(h.noteClass); break;
+      case NOTE_FIELD_MODIFIED: put(h.modified); break;
+      case NOTE_FIELD_FLAGS: put(h.flags); break;
+      case NOTE_FIELD_PARENT: put(h.parent); break;
+      case NOTE_FIELD_ADDED: put(h.added); break;
+      case NOTE_FIELD_RESPONSES: {
+        DWORD count = 0;
+        if (h.id != 0)
+          for (const auto& [id, other] : n.db->state.notes)
+            if (!other.deleted && other.parent == h.id && id != h.id) ++count;
+        put(count);
+        break;
+      }
+      default: break;
     }
-    default: break;
-  }
+  });
 }
 
 // Class, flags, parent, OID, modified and added may be set; the database, the note ID
 // and the response count are read only. An update overwrites modified and the sequence.
 void NSFNoteSetInfo(DHANDLE hNote, WORD field, void* value) {
-  Call call("NSFNoteSetInfo");
+  Call call(__func__);
   call.handle("hNote", hNote).arg("field", field).ptr("value", value);
   if (call.begin()) return;
   if (value == nullptr) return;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Note& h = n->header;
-  auto get = [value](auto& v) { std::memcpy(&v, value, sizeof v); };
-  switch (field) {
-    case NOTE_FIELD_OID: get(h.oid); break;
-    case NOTE_FIELD_CLASS: get(h.noteClass); break;
-    case NOTE_FIELD_MODIFIED: get(h.modified); break;
-    case NOTE_FIELD_FLAGS: get(h.flags); break;
-    case NOTE_FIELD_PARENT: get(h.parent); break;
-    case NOTE_FIELD_ADDED: get(h.added); break;
-    default: break;
-  }
+  store::withNote(hNote, [&](OpenNote& n) {
+    store::Note& h = n.header;
+    auto get = [value](auto& v) { std::memcpy(&v, value, sizeof v); };
+    switch (field) {
+      case NOTE_FIELD_OID: get(h.oid); break;
+      case NOTE_FIELD_CLASS: get(h.noteClass); break;
+      case NOTE_FIELD_MODIFIED: get(h.modified); break;
+      case NOTE_FIELD_FLAGS: get(h.flags); break;
+      case NOTE_FIELD_PARENT: get(h.parent); break;
+      case NOTE_FIELD_ADDED: get(h.added); break;
+      default: break;
+    }
+  });
 }
 
 // Every item's value must fit its type: a text list its counts and lengths, a number or
 // a time 8 bytes, an attachment its descriptor.
 STATUS NSFNoteCheck(DHANDLE hNote) {
-  Call call("NSFNoteCheck");
+  Call call(__func__);
   call.handle("hNote", hNote);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  for (const auto& item : n->items)
-    if (!standin::valid(item.item)) return ERR_INVALID_ITEM;
-  return NOERROR;
+  return store::withNote(hNote, [](OpenNote& n) {
+    for (const auto& item : n.items)
+      if (!standin::valid(item.item)) return ERR_INVALID_ITEM;
+    return NOERROR;
+  });
 }
 
 // ---- Signatures: "$Signature", type TYPE_SIGNATURE: TIMEDATE, DWORD digest, signer ----
 
 STATUS NSFNoteSign(DHANDLE hNote) {
-  Call call("NSFNoteSign");
+  Call call(__func__);
   call.handle("hNote", hNote);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  for (size_t i = n->items.size(); i-- > 0;)
-    if (n->items[i].item.type == TYPE_SIGNATURE) store::retireItem(*n, i);
-  TIMEDATE when = standin::clockTick();
-  DWORD d = standin::digest(*n);
-  store::Item sig;
-  sig.name = standin::kSignatureItem;
-  sig.flags = ITEM_SEAL;
-  sig.type = TYPE_SIGNATURE;
-  sig.data.append(reinterpret_cast<const char*>(&when), sizeof when);
-  sig.data.append(reinterpret_cast<const char*>(&d), sizeof d);
-  sig.data += store::userName();
-  return store::addItem(*n, std::move(sig), n->items.size()) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  return store::withNote(hNote, [](OpenNote& n) {
+    for (size_t i = n.items.size(); i-- > 0;)
+      if (n.items[i].item.type == TYPE_SIGNATURE) store::retireItem(n, i);
+    TIMEDATE when = standin::clockTick();
+    DWORD d = standin::digest(n);
+    store::Item sig;
+    sig.name = standin::kSignatureItem;
+    sig.flags = ITEM_SEAL;
+    sig.type = TYPE_SIGNATURE;
+    sig.data.append(reinterpret_cast<const char*>(&when), sizeof when);
+    sig.data.append(reinterpret_cast<const char*>(&d), sizeof d);
+    sig.data += store::userName();
+    return store::addItem(n, std::move(sig), n.items.size()) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  });
 }
 
 // The certifier is the signer's name after its first component ("O=Velkora").
 STATUS NSFNoteVerifySignature(DHANDLE hNote, const char* signatureItemName,
                               TIMEDATE* retWhenSigned, char* retSigner, char* retCertifier) {
-  Call call("NSFNoteVerifySignature");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("signatureItemName", signatureItemName)
       .ptr("retWhenSigned", retWhenSigned)
       .ptr("retSigner", retSigner)
       .ptr("retCertifier", retCertifier);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
   const char* name = signatureItemName != nullptr && *signatureItemName ? signatureItemName
                                                                         : standin::kSignatureItem;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long index = standin::findItem(*n, name, std::strlen(name));
-  if (index < 0) return ERR_NOT_SIGNED;
-  const store::Item& sig = n->items[static_cast<size_t>(index)].item;
-  if (sig.type != TYPE_SIGNATURE || sig.data.size() < 12) return ERR_NOT_SIGNED;
-  DWORD d;
-  std::memcpy(&d, sig.data.data() + 8, 4);
-  if (d != standin::digest(*n)) return ERR_SIGNATURE_INVALID;
-  std::string signer = sig.data.substr(12);
-  size_t slash = signer.find('/');
-  if (retWhenSigned != nullptr) std::memcpy(retWhenSigned, sig.data.data(), sizeof(TIMEDATE));
-  store::copyText(signer, retSigner, MAXPATH);
-  store::copyText(slash == std::string::npos ? "" : signer.substr(slash + 1), retCertifier, MAXPATH);
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long index = standin::findItem(n, name, std::strlen(name));
+    if (index < 0) return ERR_NOT_SIGNED;
+    const store::Item& sig = n.items[static_cast<size_t>(index)].item;
+    if (sig.type != TYPE_SIGNATURE || sig.data.size() < 12) return ERR_NOT_SIGNED;
+    DWORD d;
+    std::memcpy(&d, sig.data.data() + 8, 4);
+    if (d != standin::digest(n)) return ERR_SIGNATURE_INVALID;
+    std::string signer = sig.data.substr(12);
+    size_t slash = signer.find('/');
+    if (retWhenSigned != nullptr) std::memcpy(retWhenSigned, sig.data.data(), sizeof(TIMEDATE));
+    store::copyText(signer, retSigner, MAXPATH);
+    store::copyText(slash == std::string::npos ? "" : signer.substr(slash + 1), retCertifier,
+                    MAXPATH);
+    return NOERROR;
+  });
 }
 
 // ---- Attachments: the file's bytes become a database object ----
@@ -391,7 +384,7 @@ STATUS NSFNoteVerifySignature(DHANDLE hNote, const char* signatureItemName,
 // originalPathName (pathName when null) without its directory.
 STATUS NSFNoteAttachFile(DHANDLE hNote, const char* itemName, WORD itemNameLength,
                          const char* pathName, const char* originalPathName, WORD encodingType) {
-  Call call("NSFNoteAttachFile");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .text("itemName", itemName, itemName ? itemNameLength : 0)
       .arg("itemNameLength", itemNameLength)
@@ -401,8 +394,9 @@ STATUS NSFNoteAttachFile(DHANDLE hNote, const char* itemName, WORD itemNameLengt
   if (STATUS s = call.begin()) return s;
   if (pathName == nullptr || *pathName == '\0') return ERR_INVALID_ARGUMENT;
   if (itemName != nullptr && itemNameLength > 255) return ERR_INVALID_ARGUMENT;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
+  // The handle is checked before the file is read, and the file read without the store
+  // mutex held; the accessor below checks the handle once more.
+  if (!store::note(hNote)) return ERR_INVALID_HANDLE;
   std::ifstream file(pathName, std::ios::binary);
   if (!file) return ERR_FILE_NOT_FOUND;
   std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -412,73 +406,78 @@ STATUS NSFNoteAttachFile(DHANDLE hNote, const char* itemName, WORD itemNameLengt
   if (cut != std::string::npos) fileName = fileName.substr(cut + 1);
   if (fileName.size() > 255) fileName.resize(255);
 
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Database& db = *n->db;
-  DWORD objectId = db.state.nextObjectId++;
-  db.state.objects[objectId] = store::Object{std::move(data), TYPE_OBJECT, n->header.noteClass};
-  DWORD size = static_cast<DWORD>(db.state.objects[objectId].data.size());
-  WORD nameLength = static_cast<WORD>(fileName.size());
-  store::Item item;
-  item.name = itemName != nullptr && itemNameLength != 0 ? std::string(itemName, itemNameLength)
-                                                         : standin::kDefaultFileItem;
-  item.type = TYPE_OBJECT;
-  item.data.append(reinterpret_cast<const char*>(&objectId), 4);
-  item.data.append(reinterpret_cast<const char*>(&size), 4);
-  item.data.append(reinterpret_cast<const char*>(&encodingType), 2);
-  item.data.append(reinterpret_cast<const char*>(&nameLength), 2);
-  item.data += fileName;
-  return store::addItem(*n, std::move(item), n->items.size()) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    Database& db = *n.db;
+    DWORD objectId = db.state.nextObjectId++;
+    db.state.objects[objectId] = store::Object{std::move(data), TYPE_OBJECT, n.header.noteClass};
+    DWORD size = static_cast<DWORD>(db.state.objects[objectId].data.size());
+    WORD nameLength = static_cast<WORD>(fileName.size());
+    store::Item item;
+    item.name = itemName != nullptr && itemNameLength != 0 ? std::string(itemName, itemNameLength)
+                                                           : standin::kDefaultFileItem;
+    item.type = TYPE_OBJECT;
+    item.data.append(reinterpret_cast<const char*>(&objectId), 4);
+    item.data.append(reinterpret_cast<const char*>(&size), 4);
+    item.data.append(reinterpret_cast<const char*>(&encodingType), 2);
+    item.data.append(reinterpret_cast<const char*>(&nameLength), 2);
+    item.data += fileName;
+    return store::addItem(n, std::move(item), n.items.size()) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  });
 }
 
 // Removes the attachment item from the open note; the object stays in the database.
 STATUS NSFNoteDetachFile(DHANDLE hNote, BLOCKID bhItem) {
-  Call call("NSFNoteDetachFile");
+  Call call(__func__);
   call.handle("hNote", hNote).handle("bhItem.pool", bhItem.pool).arg("bhItem.block", bhItem.block);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  long index = store::itemByPool(*n, bhItem.pool);
-  if (index < 0) return ERR_ITEM_NOT_FOUND;
-  standin::Attachment a;
-  if (!standin::parseAttachment(n->items[static_cast<size_t>(index)].item, a))
-    return ERR_NOT_ATTACHMENT;
-  store::retireItem(*n, static_cast<size_t>(index));
-  return NOERROR;
+  return store::withNote(hNote, [&](OpenNote& n) {
+    long index = store::itemByPool(n, bhItem.pool);
+    if (index < 0) return ERR_ITEM_NOT_FOUND;
+    standin::Attachment a;
+    if (!standin::parseAttachment(n.items[static_cast<size_t>(index)].item, a))
+      return ERR_NOT_ATTACHMENT;
+    store::retireItem(n, static_cast<size_t>(index));
+    return NOERROR;
+  });
 }
 
 BOOL NSFNoteHasObjects(DHANDLE hNote, BLOCKID* bhFirstObjectItem) {
-  Call call("NSFNoteHasObjects");
+  Call call(__func__);
   call.handle("hNote", hNote).ptr("bhFirstObjectItem", bhFirstObjectItem);
   if (call.begin()) return FALSE;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return FALSE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  for (const auto& item : n->items) {
-    if (item.item.type == TYPE_OBJECT) {
-      if (bhFirstObjectItem != nullptr) *bhFirstObjectItem = BLOCKID{item.pool, 0};
-      return TRUE;
+  BOOL found = FALSE;
+  store::withNote(hNote, [&](OpenNote& n) {
+    for (const auto& item : n.items) {
+      if (item.item.type == TYPE_OBJECT) {
+        if (bhFirstObjectItem != nullptr) *bhFirstObjectItem = BLOCKID{item.pool, 0};
+        found = TRUE;
+        return;
+      }
     }
-  }
-  return FALSE;
+  });
+  return found;
 }
 
 BOOL NSFNoteHasMIME(DHANDLE hNote) {
-  Call call("NSFNoteHasMIME");
+  Call call(__func__);
   call.handle("hNote", hNote);
   if (call.begin()) return FALSE;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return FALSE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  for (const auto& item : n->items)
-    if (item.item.type == TYPE_MIME_PART) return TRUE;
-  return FALSE;
+  BOOL found = FALSE;
+  store::withNote(hNote, [&](OpenNote& n) {
+    for (const auto& item : n.items) {
+      if (item.item.type == TYPE_MIME_PART) {
+        found = TRUE;
+        return;
+      }
+    }
+  });
+  return found;
 }
 
 // Nothing is encrypted in the store: success for any note, retTimeDate untouched.
 STATUS NSFNoteCipherDecrypt(DHANDLE hNote, void* hKeyFile, DWORD flags, TIMEDATE* retTimeDate,
                             DWORD reserved, void* reserved2) {
-  Call call("NSFNoteCipherDecrypt");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .ptr("hKeyFile", hKeyFile)
       .arg("flags", flags)
@@ -492,7 +491,7 @@ STATUS NSFNoteCipherDecrypt(DHANDLE hNote, void* hKeyFile, DWORD flags, TIMEDATE
 STATUS NSFNoteCipherExtractFile(DHANDLE hNote, BLOCKID bhItem, DWORD extractFlags,
                                 DHANDLE hDecryptionCipher, const char* fileName, DWORD reserved,
                                 void* reserved2) {
-  Call call("NSFNoteCipherExtractFile");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .handle("bhItem.pool", bhItem.pool)
       .arg("bhItem.block", bhItem.block)
@@ -517,7 +516,7 @@ STATUS NSFNoteCipherExtractFile(DHANDLE hNote, BLOCKID bhItem, DWORD extractFlag
 STATUS NSFNoteCipherExtractWithCallback(DHANDLE hNote, BLOCKID bhItem, DWORD extractFlags,
                                         DHANDLE hDecryptionCipher, NOTEEXTRACTCALLBACK callback,
                                         void* context, DWORD reserved, void* reserved2) {
-  Call call("NSFNoteCipherExtractWithCallback");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .handle("bhItem.pool", bhItem.pool)
       .arg("bhItem.block", bhItem.block)
@@ -550,27 +549,27 @@ STATUS NSFNoteCipherExtractWithCallback(DHANDLE hNote, BLOCKID bhItem, DWORD ext
 // requires nothing.
 STATUS NSFNoteComputeWithForm(DHANDLE hNote, DHANDLE hFormNote, DWORD flags,
                               CWF_ERROR_PROC errorRoutine, void* context) {
-  Call call("NSFNoteComputeWithForm");
+  Call call(__func__);
   call.handle("hNote", hNote)
       .handle("hFormNote", hFormNote)
       .arg("flags", flags)
       .ptr("errorRoutine", errorRoutine)
       .ptr("context", context);
   if (STATUS s = call.begin()) return s;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  OpenNotePtr form;
-  if (hFormNote != NULLHANDLE && !(form = store::note(hFormNote))) return ERR_INVALID_HANDLE;
   std::vector<std::string> missing;
-  if (form) {
-    std::lock_guard<std::mutex> lock(store::mutex());
+  STATUS s = store::withNote(hNote, [&](OpenNote& n) {
+    if (hFormNote == NULLHANDLE) return NOERROR;
+    OpenNotePtr form = store::note(hFormNote);
+    if (!form) return ERR_INVALID_HANDLE;
     long index = standin::findItem(*form, standin::kRequiredFieldsItem,
                                    std::strlen(standin::kRequiredFieldsItem));
     if (index >= 0)
       for (const auto& field : standin::textEntries(form->items[static_cast<size_t>(index)].item))
-        if (!field.empty() && standin::findItem(*n, field.data(), field.size()) < 0)
+        if (!field.empty() && standin::findItem(n, field.data(), field.size()) < 0)
           missing.push_back(field);
-  }
+    return NOERROR;
+  });
+  if (s != NOERROR) return s;
   for (const auto& field : missing) {
     if (errorRoutine == nullptr) return ERR_FIELD_REQUIRED;
     std::string text = "Field " + field + " is required";
@@ -590,7 +589,7 @@ STATUS NSFNoteComputeWithForm(DHANDLE hNote, DHANDLE hFormNote, DWORD flags,
 // a routine the first error line answers ERR_SCRIPT_ERROR.
 STATUS NSFNoteLSCompileExt(DHANDLE hDB, DHANDLE hNote, DWORD flags, LSCOMPILEERRPROC errorRoutine,
                            void* context) {
-  Call call("NSFNoteLSCompileExt");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .handle("hNote", hNote)
       .arg("flags", flags)
@@ -598,17 +597,15 @@ STATUS NSFNoteLSCompileExt(DHANDLE hDB, DHANDLE hNote, DWORD flags, LSCOMPILEERR
       .ptr("context", context);
   if (STATUS s = call.begin()) return s;
   if (!store::database(hDB)) return ERR_INVALID_HANDLE;
-  OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
   std::string script;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    long index = standin::findItem(*n, standin::kScriptItem, std::strlen(standin::kScriptItem));
+  STATUS s = store::withNote(hNote, [&](OpenNote& n) {
+    long index = standin::findItem(n, standin::kScriptItem, std::strlen(standin::kScriptItem));
     if (index >= 0) {
-      auto entries = standin::textEntries(n->items[static_cast<size_t>(index)].item);
+      auto entries = standin::textEntries(n.items[static_cast<size_t>(index)].item);
       for (size_t i = 0; i < entries.size(); ++i) script += (i ? "\n" : "") + entries[i];
     }
-  }
+  });
+  if (s != NOERROR) return s;
   WORD line = 0;
   size_t start = 0;
   while (start <= script.size() && !script.empty()) {

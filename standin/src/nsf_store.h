@@ -14,7 +14,9 @@
 #include <notesapi/nsf.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace standin {
@@ -99,7 +101,9 @@ struct DbState {
   std::string acl;
 };
 
-struct Database {
+// Always held by a DatabasePtr (shared_from_this hands a body of withDatabase the
+// pointer an open note or a handle keeps).
+struct Database : std::enable_shared_from_this<Database> {
   std::string key;        // lower case, '/' separators: the store's key
   std::string canonical;  // as created, '/' separators, relative to the data directory
   DBREPLICAINFO replica{};
@@ -136,7 +140,8 @@ struct OpenNote {
 
 using OpenNotePtr = std::shared_ptr<OpenNote>;
 
-// Handles. Each answers null for an unknown handle.
+// Handles. Each answers null for an unknown handle; to work on what a handle names, use
+// the accessors below.
 DatabasePtr database(DHANDLE hDB);
 OpenNotePtr note(DHANDLE hNote);
 // A new handle to db, counted as "database" (call under the store mutex), and its
@@ -148,9 +153,77 @@ DatabasePtr closeDatabase(DHANDLE hDB);
 DHANDLE openNote(OpenNotePtr note);
 OpenNotePtr closeNote(DHANDLE hNote);
 
-// Under the store mutex: the database at `path` (null when missing) and the note of that
-// ID in a database (null when missing; deleted notes included).
-DatabasePtr findDatabase(const std::string& path);
+// ---------------------------------------------------------------------------------------
+// Accessors: how a function reaches the database or the open note behind a handle. Each
+// looks the handle up and answers ERR_INVALID_HANDLE for an unknown one; otherwise it
+// runs body under the store mutex and answers the body's STATUS (a body that answers
+// nothing counts as NOERROR):
+//
+//   if (retClass == nullptr) return ERR_INVALID_ARGUMENT;   // argument checks first
+//   return store::withDatabase(hDB, [&](Database& db) {
+//     *retClass = db.state.dbClass;
+//     return NOERROR;
+//   });
+//
+// A function without a STATUS ignores the answer and keeps its neutral value for an
+// unknown handle. The body must not call a callback, an extension handler or another
+// accessor (the store mutex is not recursive): it copies out what they need, and the
+// function calls them after the accessor returned. Handle-table lookups may run
+// inside (memory, ACLs, the handles of other databases and notes): their locks are
+// always taken after the store mutex, never before.
+
+namespace detail {
+
+template <class F, class... T>
+STATUS runBody(F& body, T&... args) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, T&...>>) {
+    body(args...);
+    return NOERROR;
+  } else {
+    return body(args...);
+  }
+}
+
+}  // namespace detail
+
+// body(Database&)
+template <class F>
+STATUS withDatabase(DHANDLE hDB, F&& body) {
+  DatabasePtr db = database(hDB);
+  if (!db) return ERR_INVALID_HANDLE;
+  std::lock_guard<std::mutex> hold(mutex());
+  return detail::runBody(body, *db);
+}
+
+// body(Database& first, Database& second), for an operation between two databases (they
+// may be the same one); either handle unknown: ERR_INVALID_HANDLE.
+template <class F>
+STATUS withDatabases(DHANDLE hFirst, DHANDLE hSecond, F&& body) {
+  DatabasePtr first = database(hFirst);
+  DatabasePtr second = database(hSecond);
+  if (!first || !second) return ERR_INVALID_HANDLE;
+  std::lock_guard<std::mutex> hold(mutex());
+  return detail::runBody(body, *first, *second);
+}
+
+// body(OpenNote&)
+template <class F>
+STATUS withNote(DHANDLE hNote, F&& body) {
+  OpenNotePtr n = note(hNote);
+  if (!n) return ERR_INVALID_HANDLE;
+  std::lock_guard<std::mutex> hold(mutex());
+  return detail::runBody(body, *n);
+}
+
+// ---------------------------------------------------------------------------------------
+// Paths (nsf_db.cpp). Under the store mutex: the database at `path`, null when missing
+// (a null or empty path as a missing one). The expanded path of a canonical one:
+// <Directory>/<canonical>, or the canonical path itself when it is absolute.
+DatabasePtr findDatabase(const char* path);
+std::string expandedPath(const std::string& canonical);
+
+// Under the store mutex: the note of that ID in a database (null when missing; deleted
+// notes included).
 Note* findNote(Database& db, NOTEID id);
 
 // Under the store mutex: a new pooled item for an open note (false when there is no

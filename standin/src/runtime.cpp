@@ -1,13 +1,14 @@
-// Runtime start-up and shut-down, the thread guard, the settings environment and the
-// per-thread debug flags.
-#include "extensions.h"
-#include "standin.h"
+// The runtime's state: nesting of starts, thread registrations and the thread guard, the
+// settings environment and the settings file. The exported start-up functions are in
+// startup.cpp.
+#include "runtime.h"
 
-#include <notesapi/os.h>
-
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
-#include <vector>
+#include <mutex>
 
 namespace standin {
 namespace {
@@ -46,8 +47,6 @@ struct ThreadState {
   int count = 0;
 };
 thread_local ThreadState thisThread;
-
-thread_local DWORD threadDebugFlags = 0;
 
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -96,7 +95,6 @@ void runtimeStart(const std::map<std::string, std::string>* settings) {
     r.nesting.fetch_add(1, std::memory_order_acq_rel);
   }
   threadRegister();
-  loadExtensions();
 }
 
 void runtimeStop() {
@@ -144,71 +142,3 @@ bool readSettingsFile(const std::string& path, std::map<std::string, std::string
 }
 
 }  // namespace standin
-
-using standin::Call;
-using standin::Guard;
-
-STATUS NotesInit(void) {
-  Call call("NotesInit", Guard::None);
-  if (STATUS s = call.begin()) return s;
-  standin::runtimeStart(nullptr);
-  return NOERROR;
-}
-
-// An argument "=/path/notes.ini" names the settings file; the others are accepted and
-// ignored. A settings file that cannot be read leaves the runtime as it was.
-STATUS NotesInitExtended(int argc, char** argv) {
-  Call call("NotesInitExtended", Guard::None);
-  call.arg("argc", argc);
-  for (int i = 0; i < argc && argv != nullptr; ++i) {
-    std::string key = "argv[" + std::to_string(i) + "]";
-    call.text(key.c_str(), argv[i]);
-  }
-  if (STATUS s = call.begin()) return s;
-  if (argc < 0 || (argc > 0 && argv == nullptr)) return ERR_INVALID_ARGUMENT;
-
-  std::map<std::string, std::string> settings;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (a == nullptr || a[0] != '=') continue;
-    if (!standin::readSettingsFile(a + 1, settings)) return ERR_FILE_NOT_FOUND;
-  }
-  standin::runtimeStart(&settings);
-  return NOERROR;
-}
-
-STATUS NotesInitThread(void) {
-  Call call("NotesInitThread", Guard::None);
-  if (STATUS s = call.begin()) return s;
-  if (!standin::runtimeStarted()) return ERR_RUNTIME_NOT_STARTED;
-  standin::threadRegister();
-  return NOERROR;
-}
-
-void NotesTerm(void) {
-  Call call("NotesTerm", Guard::None);
-  if (call.begin()) return;
-  standin::runtimeStop();
-}
-
-void NotesTermThread(void) {
-  Call call("NotesTermThread", Guard::None);
-  if (call.begin()) return;
-  standin::threadUnregister();
-}
-
-DWORD OSGetThreadDebug(void) {
-  Call call("OSGetThreadDebug");
-  if (call.begin()) return 0;
-  return standin::threadDebugFlags;
-}
-
-#ifndef STANDIN_WITHOUT_SET_THREAD_DEBUG
-STATUS OSSetThreadDebug(DWORD flags) {
-  Call call("OSSetThreadDebug");
-  call.arg("flags", flags);
-  if (STATUS s = call.begin()) return s;
-  standin::threadDebugFlags = flags;
-  return NOERROR;
-}
-#endif

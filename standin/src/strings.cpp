@@ -176,7 +176,7 @@ using standin::Call;
 using standin::Guard;
 
 WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) {
-  Call call("OSLoadString", Guard::None);
+  Call call(__func__, Guard::None);
   call.ptr("module", module).arg("code", code).ptr("buffer", buffer).arg("bufferLength", bufferLength);
   if (call.begin()) {
     if (buffer != nullptr) buffer[0] = '\0';
@@ -200,7 +200,7 @@ WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) 
 // mode answers 0 and writes nothing. An odd byte at the end of UTF-16 input, or an odd
 // last byte of room for UTF-16 output, is not used.
 WORD OSTranslate(WORD mode, const char* in, WORD inLength, char* out, WORD outLength) {
-  Call call("OSTranslate", Guard::None);
+  Call call(__func__, Guard::None);
   call.arg("mode", mode).ptr("in", in).arg("inLength", inLength).ptr("out", out).arg("outLength", outLength);
   if (call.begin()) return 0;
   if (in == nullptr || out == nullptr || inLength == 0 || outLength == 0) return 0;
