@@ -88,7 +88,6 @@ std::string expandedPath(const std::string& canonical) {
 }  // namespace standin
 
 using standin::store::Database;
-using standin::store::DatabasePtr;
 
 // ---- Opening, creating, deleting ----
 
@@ -97,23 +96,20 @@ namespace {
 STATUS openDb(const char* path, DHANDLE* rethDB, TIMEDATE* retDataModified,
               TIMEDATE* retNonDataModified) {
   if (rethDB == nullptr) return ERR_INVALID_ARGUMENT;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  DatabasePtr db = store::findDatabase(path);
-  if (!db) return ERR_FILE_NOT_FOUND;
-  *rethDB = store::openDatabase(db);
-  if (retDataModified != nullptr) *retDataModified = db->state.dataModified;
-  if (retNonDataModified != nullptr) *retNonDataModified = db->state.nonDataModified;
-  return NOERROR;
+  return store::withDatabaseAt(path, [&](Database& db) {
+    *rethDB = store::openDatabase(db.shared_from_this());
+    if (retDataModified != nullptr) *retDataModified = db.state.dataModified;
+    if (retNonDataModified != nullptr) *retNonDataModified = db.state.nonDataModified;
+  });
 }
 
 STATUS deleteDb(const char* path) {
-  std::lock_guard<std::mutex> lock(store::mutex());
-  DatabasePtr db = store::findDatabase(path);
-  if (!db) return ERR_FILE_NOT_FOUND;
-  if (db->openHandles > 0) return ERR_DB_IN_USE;
-  db->removed = true;
-  standin::databases().erase(db->key);
-  return NOERROR;
+  return store::withDatabaseAt(path, [](Database& db) {
+    if (db.openHandles > 0) return ERR_DB_IN_USE;
+    db.removed = true;
+    standin::databases().erase(db.key);
+    return NOERROR;
+  });
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ bool aclRelease(DHANDLE h) { return acls().take(h).has_value(); }
 }  // namespace standin
 
 using standin::store::Database;
-using standin::store::DatabasePtr;
 
 // ---- Times, paths and properties ----
 
@@ -63,12 +62,10 @@ STATUS NSFDbModifiedTimeByName(const char* path, TIMEDATE* retDataModified,
       .ptr("retDataModified", retDataModified)
       .ptr("retNonDataModified", retNonDataModified);
   if (STATUS s = call.begin()) return s;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  DatabasePtr db = store::findDatabase(path);
-  if (!db) return ERR_FILE_NOT_FOUND;
-  if (retDataModified != nullptr) *retDataModified = db->state.dataModified;
-  if (retNonDataModified != nullptr) *retNonDataModified = db->state.nonDataModified;
-  return NOERROR;
+  return store::withDatabaseAt(path, [&](Database& db) {
+    if (retDataModified != nullptr) *retDataModified = db.state.dataModified;
+    if (retNonDataModified != nullptr) *retNonDataModified = db.state.nonDataModified;
+  });
 }
 
 STATUS NSFDbPathGet(DHANDLE hDB, char* retCanonicalPath, char* retExpandedPath) {

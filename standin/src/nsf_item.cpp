@@ -409,9 +409,10 @@ STATUS NSFItemScan(DHANDLE hNote, NSFITEMSCANPROC actionRoutine, void* context) 
     }
   });
   if (s != NOERROR) return s;
-  for (const Visit& v : visits)
-    if (STATUS s = actionRoutine(0, v.flags, v.name, v.nameLength, v.value, v.valueLength, context))
-      return s;
+  for (const Visit& v : visits) {
+    s = actionRoutine(0, v.flags, v.name, v.nameLength, v.value, v.valueLength, context);
+    if (s != NOERROR) return s;
+  }
   return NOERROR;
 }
 

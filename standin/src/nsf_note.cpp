@@ -574,8 +574,8 @@ STATUS NSFNoteComputeWithForm(DHANDLE hNote, DHANDLE hFormNote, DWORD flags,
     if (errorRoutine == nullptr) return ERR_FIELD_REQUIRED;
     std::string text = "Field " + field + " is required";
     DHANDLE hText = standin::memoryCopy(text.c_str(), text.size() + 1);
-    STATUS s = errorRoutine(field.c_str(), CWF_PHASE_VALIDATE, ERR_FIELD_REQUIRED, hText,
-                            static_cast<WORD>(text.size()), context);
+    s = errorRoutine(field.c_str(), CWF_PHASE_VALIDATE, ERR_FIELD_REQUIRED, hText,
+                     static_cast<WORD>(text.size()), context);
     if (hText != NULLHANDLE) standin::memoryFree(hText);
     if (s != NOERROR) return s;
   }
@@ -625,7 +625,8 @@ STATUS NSFNoteLSCompileExt(DHANDLE hDB, DHANDLE hNote, DWORD flags, LSCOMPILEERR
       info.Line = line;
       info.ErrText = message.c_str();
       info.ErrFile = standin::kScriptItem;
-      if (STATUS s = errorRoutine(&info, context)) return s;
+      s = errorRoutine(&info, context);
+      if (s != NOERROR) return s;
     }
     start = end + 1;
   }

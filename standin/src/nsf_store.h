@@ -154,6 +154,13 @@ DHANDLE openNote(OpenNotePtr note);
 OpenNotePtr closeNote(DHANDLE hNote);
 
 // ---------------------------------------------------------------------------------------
+// Paths (nsf_db.cpp). Under the store mutex: the database at `path`, null when missing
+// (a null or empty path as a missing one). The expanded path of a canonical one:
+// <Directory>/<canonical>, or the canonical path itself when it is absolute.
+DatabasePtr findDatabase(const char* path);
+std::string expandedPath(const std::string& canonical);
+
+// ---------------------------------------------------------------------------------------
 // Accessors: how a function reaches the database or the open note behind a handle. Each
 // looks the handle up and answers ERR_INVALID_HANDLE for an unknown one; otherwise it
 // runs body under the store mutex and answers the body's STATUS (a body that answers
@@ -215,12 +222,15 @@ STATUS withNote(DHANDLE hNote, F&& body) {
   return detail::runBody(body, *n);
 }
 
-// ---------------------------------------------------------------------------------------
-// Paths (nsf_db.cpp). Under the store mutex: the database at `path`, null when missing
-// (a null or empty path as a missing one). The expanded path of a canonical one:
-// <Directory>/<canonical>, or the canonical path itself when it is absolute.
-DatabasePtr findDatabase(const char* path);
-std::string expandedPath(const std::string& canonical);
+// body(Database&) for the database at `path`, for the functions that take a path instead
+// of a handle; none there (or a null or empty path): ERR_FILE_NOT_FOUND.
+template <class F>
+STATUS withDatabaseAt(const char* path, F&& body) {
+  std::lock_guard<std::mutex> hold(mutex());
+  DatabasePtr db = findDatabase(path);
+  if (!db) return ERR_FILE_NOT_FOUND;
+  return detail::runBody(body, *db);
+}
 
 // Under the store mutex: the note of that ID in a database (null when missing; deleted
 // notes included).

@@ -486,9 +486,20 @@ TEST_F(NoteTest, RecordingAndInjectedFaults) {
   NOTEID id = 1;
   NSFNoteGetInfo(note, NOTE_FIELD_ID, &id);
   EXPECT_EQ(id, 0u) << "a refused update does nothing";
+
+  // NSFNoteGetInfo answers nothing, so a refused call shows only in the value it leaves
+  // alone: a saved note (ID not 0) read into a sentinel.
+  ASSERT_EQ(NSFNoteUpdate(note, 0), NOERROR);
+  NOTEID saved = 0;
+  NSFNoteGetInfo(note, NOTE_FIELD_ID, &saved);
+  ASSERT_NE(saved, 0u);
+  const NOTEID untouched = 0xDEADBEEF;
+  id = untouched;
   StandinFail("NSFNoteGetInfo", 1, 1);
   NSFNoteGetInfo(note, NOTE_FIELD_ID, &id);
-  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(id, untouched) << "a refused call writes no out-value";
+  NSFNoteGetInfo(note, NOTE_FIELD_ID, &id);
+  EXPECT_EQ(id, saved) << "the fault held for one call only";
   EXPECT_EQ(NSFNoteClose(note), NOERROR);
 }
 
