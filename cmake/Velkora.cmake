@@ -1,5 +1,10 @@
 # Shared build settings: JDK, JUnit, sanitizers and the JNI-check gate.
 
+if(WIN32)  # the MinGW-w64 cross-build has its own
+  include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+  return()
+endif()
+
 set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64 CACHE PATH "JDK 17")
 set(ENV{JAVA_HOME} ${JAVA_HOME})
 find_package(Java 17 REQUIRED COMPONENTS Development Runtime)

@@ -12,7 +12,10 @@
 
 // Windows exports only the two entry points the extension manager calls; Linux exports
 // every routine and global (the project builds with hidden visibility by default).
-#ifdef _WIN32
+#if defined(_WIN32) && defined(NSFWATCH_EXPORT_ALL)  // the tests' build: routines reachable
+#define WATCH_ENTRY __declspec(dllexport)
+#define WATCH_PUBLIC __declspec(dllexport)
+#elif defined(_WIN32)
 #define WATCH_ENTRY __declspec(dllexport)
 #define WATCH_PUBLIC
 #else

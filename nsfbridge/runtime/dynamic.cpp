@@ -5,7 +5,8 @@
 #include <atomic>
 
 #ifdef _WIN32
-#include <windows.h>
+// Declared by hand: the Windows headers' basic types clash with the API's.
+extern "C" __declspec(dllimport) void* __stdcall GetProcAddress(void* module, const char* name);
 #else
 #include <dlfcn.h>
 #endif
@@ -21,7 +22,7 @@ namespace {
 #ifdef _WIN32
 constexpr const char* kNotesLibraryName = "nnotes.dll";
 void* findSymbol(HMODULE module, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<::HMODULE>(module), name));
+  return GetProcAddress(module, name);
 }
 #else
 constexpr const char* kNotesLibraryName = "libnotes.so";

@@ -1,12 +1,12 @@
 // The event log, the console and status lines of an add-in task, its idle and elapsed
 // tests, the server list, and the loading of extension libraries at start-up.
 #include "extensions.h"
+#include "shared_library.h"
 #include "standin.h"
 
 #include <notesapi/addin.h>
 #include <notesapi/standin_control.h>
 
-#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -109,17 +109,16 @@ void loadExtensions() {
       std::lock_guard<std::mutex> lock(*triedMutex);
       if (!tried->insert(name).second) continue;
     }
-    void* library = dlopen(name.c_str(), RTLD_NOW);
+    void* library = openLibrary(name.c_str());
     if (library == nullptr) {
-      const char* why = dlerror();
-      log("Extension manager: cannot load " + name + ": " + (why != nullptr ? why : "unknown"));
+      log("Extension manager: cannot load " + name + ": " + libraryError());
       continue;
     }
     using Entry = STATUS (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(library, "MainEntryPoint"));
+    auto entry = reinterpret_cast<Entry>(librarySymbol(library, "MainEntryPoint"));
     if (entry == nullptr) {
       log("Extension manager: " + name + " has no MainEntryPoint");
-      dlclose(library);
+      closeLibrary(library);
       continue;
     }
     if (STATUS s = entry()) log("Extension manager: MainEntryPoint of " + name + errorSuffix(s));

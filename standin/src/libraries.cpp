@@ -1,15 +1,15 @@
-// Shared libraries: OSLoadLibrary and OSFreeLibrary over dlopen, counted as "library"
-// handles so that a library loaded and never freed shows as a leak.
+// Shared libraries: OSLoadLibrary and OSFreeLibrary over dlopen (LoadLibrary on Windows),
+// counted as "library" handles so that a library loaded and never freed shows as a leak.
 #include "standin.h"
 
 #include <notesapi/os.h>
 
-#include <dlfcn.h>
+#include "shared_library.h"
 
 namespace standin {
 namespace {
 
-// dlopen answers the same pointer for every load of one library, so the count per
+// Loading answers the same pointer for every load of one library, so the count per
 // pointer says how many OSFreeLibrary calls it still expects.
 struct Libraries {
   HandleKind kind{"library"};
@@ -34,7 +34,7 @@ STATUS OSLoadLibrary(const char* name, DWORD flags, HMODULE* module, void** entr
   call.text("name", name).arg("flags", flags).ptr("module", module).ptr("entry", entry);
   if (STATUS s = call.begin()) return s;
   if (name == nullptr || name[0] == '\0' || module == nullptr) return ERR_INVALID_ARGUMENT;
-  void* h = dlopen(name, RTLD_NOW);
+  void* h = standin::openLibrary(name);
   if (h == nullptr) return ERR_LIBRARY_NOT_LOADED;
   auto& libs = standin::libraries();
   {
@@ -47,7 +47,7 @@ STATUS OSLoadLibrary(const char* name, DWORD flags, HMODULE* module, void** entr
   return NOERROR;
 }
 
-// A module this library did not hand out is left alone: closing a foreign dlopen handle
+// A module this library did not hand out is left alone: closing a foreign handle
 // would unload something its owner still uses.
 void OSFreeLibrary(HMODULE module) {
   Call call(__func__);
@@ -62,5 +62,5 @@ void OSFreeLibrary(HMODULE module) {
     if (--it->second == 0) libs.loads.erase(it);
   }
   libs.kind.closed();
-  dlclose(module);
+  standin::closeLibrary(module);
 }

@@ -80,8 +80,23 @@ DatabasePtr findDatabase(const char* path) {
   return it == databases().end() ? nullptr : it->second;
 }
 
+// Rooted, or on Windows on a drive ("C:/data"): not under the data directory.
+bool absolutePath(const std::string& p) {
+#ifdef _WIN32
+  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') return true;
+#endif
+  return !p.empty() && p[0] == '/';
+}
+
 std::string expandedPath(const std::string& canonical) {
-  return !canonical.empty() && canonical[0] == '/' ? canonical : dataDirectory() + "/" + canonical;
+  return absolutePath(canonical) ? canonical : dataDirectory() + "/" + canonical;
+}
+
+std::string nativeSeparators(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
 }
 
 }  // namespace store
@@ -244,7 +259,7 @@ STATUS NSFGetChangedDBs(const char* serverName, TIMEDATE* sinceTime, DWORD* retS
     for (const auto& [key, db] : standin::databases())
       if (standin::ticksOf(db->state.dataModified) > after ||
           standin::ticksOf(db->state.nonDataModified) > after)
-        out.append(db->canonical.c_str(), db->canonical.size() + 1);
+        out.append(store::nativeSeparators(db->canonical).c_str(), db->canonical.size() + 1);
     if (retNextSinceTime != nullptr) *retNextSinceTime = standin::clockTick();
   }
   DHANDLE h = NULLHANDLE;

@@ -73,9 +73,10 @@ STATUS NSFDbPathGet(DHANDLE hDB, char* retCanonicalPath, char* retExpandedPath) 
   call.handle("hDB", hDB).ptr("retCanonicalPath", retCanonicalPath).ptr("retExpandedPath", retExpandedPath);
   if (STATUS s = call.begin()) return s;
   return store::withDatabase(hDB, [&](Database& db) {
-    store::copyText(db.canonical, retCanonicalPath, MAXPATH);
+    store::copyText(store::nativeSeparators(db.canonical), retCanonicalPath, MAXPATH);
     if (retExpandedPath != nullptr)
-      store::copyText(store::expandedPath(db.canonical), retExpandedPath, MAXPATH);
+      store::copyText(store::nativeSeparators(store::expandedPath(db.canonical)), retExpandedPath,
+                      MAXPATH);
   });
 }
 

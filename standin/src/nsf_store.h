@@ -159,6 +159,9 @@ OpenNotePtr closeNote(DHANDLE hNote);
 // <Directory>/<canonical>, or the canonical path itself when it is absolute.
 DatabasePtr findDatabase(const char* path);
 std::string expandedPath(const std::string& canonical);
+// Paths are kept with '/' and handed out with the platform's separator, as the server
+// does ("mail\jdoe.nsf" on Windows); either is accepted on the way in.
+std::string nativeSeparators(std::string path);
 
 // ---------------------------------------------------------------------------------------
 // Accessors: how a function reaches the database or the open note behind a handle. Each

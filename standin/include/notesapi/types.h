@@ -11,7 +11,9 @@
 #define NOTESAPI_EXTERN_C
 #endif
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(NOTESAPI_BUILDING)
+#define NOTESAPI_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
 #define NOTESAPI_EXPORT __declspec(dllimport)
 #elif defined(NOTESAPI_BUILDING)
 #define NOTESAPI_EXPORT __attribute__((visibility("default")))
