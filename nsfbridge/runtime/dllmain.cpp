@@ -2,5 +2,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+// C linkage, or the runtime would call its own default routine instead.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 #endif

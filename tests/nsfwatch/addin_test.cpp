@@ -140,11 +140,17 @@ TEST_F(AddInTest, ServerListIsATextListInAMemoryHandle) {
 }
 
 TEST_F(AddInTest, ExtensionsThatCannotRunAreLoggedAndSkipped) {
-  ASSERT_EQ(startWith("EXTMGR_ADDINS=/nonexistent/libnone.so, libm.so.6\n"), NOERROR);
+#ifdef _WIN32
+  const std::string withoutEntry = "kernel32.dll";  // loads, and has no MainEntryPoint
+#else
+  const std::string withoutEntry = "libm.so.6";
+#endif
+  ASSERT_EQ(startWith("EXTMGR_ADDINS=/nonexistent/libnone.so, " + withoutEntry + "\n"), NOERROR);
   std::string log = capturedLog();
   EXPECT_NE(log.find("Extension manager: cannot load /nonexistent/libnone.so: "), std::string::npos)
       << log;
-  EXPECT_NE(log.find("Extension manager: libm.so.6 has no MainEntryPoint\n"), std::string::npos)
+  EXPECT_NE(log.find("Extension manager: " + withoutEntry + " has no MainEntryPoint\n"),
+            std::string::npos)
       << log;
   StandinReset();
   ASSERT_EQ(startWith("EXTMGR_ADDINS=/nonexistent/libnone.so\n"), NOERROR);

@@ -126,7 +126,7 @@ TEST_F(ExtensionTest, UpdateHandlersReadTheArgumentsAfterSuccessAndFailure) {
     EXPECT_EQ(got[i].status, expected[i].status);
     EXPECT_EQ(got[i].handle, expected[i].handle);
     EXPECT_EQ(got[i].flags, expected[i].flags);
-    EXPECT_EQ(got[i].path, expected[i].path) << "the handler called back into the API";
+    EXPECT_EQ(got[i].path, nativePath(expected[i].path)) << "the handler called back into the API";
   }
 }
 

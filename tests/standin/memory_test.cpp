@@ -138,7 +138,7 @@ TEST_F(MemoryTest, ConcurrentAllocationGivesDistinctHandles) {
 
 TEST_F(LibraryTest, LoadsItselfAndCountsTheLoad) {
   HMODULE module = nullptr;
-  ASSERT_EQ(OSLoadLibrary("libnotes.so", 0, &module, nullptr), NOERROR);
+  ASSERT_EQ(OSLoadLibrary(kPlatformLibrary, 0, &module, nullptr), NOERROR);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(openHandles(), (std::map<std::string, long>{{"library", 1}}));
   EXPECT_EQ(dlsym(module, "OSLoadString"), reinterpret_cast<void*>(&OSLoadString));
@@ -146,7 +146,7 @@ TEST_F(LibraryTest, LoadsItselfAndCountsTheLoad) {
 
   HMODULE again = nullptr;
   void* entry = reinterpret_cast<void*>(1);
-  ASSERT_EQ(OSLoadLibrary("libnotes.so", 0, &again, &entry), NOERROR);
+  ASSERT_EQ(OSLoadLibrary(kPlatformLibrary, 0, &again, &entry), NOERROR);
   EXPECT_EQ(entry, nullptr);
   EXPECT_EQ(openCount("library"), 2);
 

@@ -30,11 +30,41 @@ TEST_F(DatabaseTest, PathSpellingsReachTheSameDatabase) {
     ASSERT_EQ(NSFDbOpen(c.path, &h), NOERROR);
     char canonical[MAXPATH], expanded[MAXPATH];
     ASSERT_EQ(NSFDbPathGet(h, canonical, expanded), NOERROR);
-    EXPECT_STREQ(canonical, "Mail/Box One.nsf");
-    EXPECT_STREQ(expanded, "/local/notesdata/Mail/Box One.nsf");
+    EXPECT_EQ(canonical, nativePath("Mail/Box One.nsf"));
+    EXPECT_EQ(expanded, nativePath("/local/notesdata/Mail/Box One.nsf"));
     EXPECT_EQ(NSFDbClose(h), NOERROR);
   }
   EXPECT_EQ(NSFDbDelete("MAIL\\box one.nsf"), NOERROR);
+}
+
+// A drive letter makes a path absolute on Windows only; elsewhere it is one more name.
+TEST_F(DatabaseTest, DrivePathsAreAbsoluteOnWindowsOnly) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* canonical;  // as the platform hands it out
+    const char* expanded;
+  } cases[] = {
+#ifdef _WIN32
+      {"another drive", "D:\\Other\\x.nsf", "D:\\Other\\x.nsf", "D:\\Other\\x.nsf"},
+      {"forward slashes", "d:/Other/y.nsf", "d:\\Other\\y.nsf", "d:\\Other\\y.nsf"},
+#else
+      {"another drive", "D:\\Other\\x.nsf", "D:/Other/x.nsf", "/local/notesdata/D:/Other/x.nsf"},
+      {"forward slashes", "d:/Other/y.nsf", "d:/Other/y.nsf", "/local/notesdata/d:/Other/y.nsf"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(NSFDbCreate(c.path, 0, FALSE), NOERROR);
+    DHANDLE h = NULLHANDLE;
+    ASSERT_EQ(NSFDbOpen(c.path, &h), NOERROR);
+    char canonical[MAXPATH], expanded[MAXPATH];
+    ASSERT_EQ(NSFDbPathGet(h, canonical, expanded), NOERROR);
+    EXPECT_STREQ(canonical, c.canonical);
+    EXPECT_STREQ(expanded, c.expanded);
+    EXPECT_EQ(NSFDbClose(h), NOERROR);
+    EXPECT_EQ(NSFDbDelete(c.path), NOERROR);
+  }
 }
 
 TEST_F(DatabaseTest, HandlesCreateAndDeleteRules) {
@@ -337,7 +367,7 @@ TEST_F(DatabaseTest, NamesListAndChangedDatabases) {
   ASSERT_EQ(NSFGetChangedDBs(nullptr, &since, &size, &changes, &next), NOERROR);
   ASSERT_NE(changes, NULLHANDLE);
   std::string list(static_cast<const char*>(OSLockObject(changes)), size);
-  EXPECT_EQ(list, path_ + std::string(1, '\0'));
+  EXPECT_EQ(list, nativePath(path_) + std::string(1, '\0'));
   OSUnlockObject(changes);
   EXPECT_EQ(OSMemFree(changes), NOERROR);
 }

@@ -1,4 +1,5 @@
-// Status texts and LMBCS translation, above all their bounds.
+// Status texts and LMBCS translation, above all their bounds. A build without ICU
+// (STANDIN_HAVE_ICU=0, Windows) translates ASCII only, byte for byte as ICU does.
 #include "support.h"
 
 #include <algorithm>
@@ -50,11 +51,14 @@ void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 const RoundTrip kRoundTrips[] = {
     {"ascii", u"Hello, world! 0123 ~{}[]"},
+    {"controls", u"tab\tLF\nCR\r\x01\x19\x1F\x7F end"},
+    {"single_char", u"Z"},
+#if STANDIN_HAVE_ICU
     {"latin1", u"Gr\u00FC\u00DFe, caf\u00E9, \u00C5ngstr\u00F6m \u00BF\u00A9"},
     {"cjk", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 \uD55C\uAD6D\uC5B4 \u4E2D\u6587"},
     {"surrogate_pair", u"a\U0001F600b\U00020BB7"},
     {"mixed", u"x\u00E9\u4E2D\U0001F600\u0416z"},
-    {"single_char", u"Z"},
+#endif
 };
 
 class TranslateRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -115,9 +119,56 @@ INSTANTIATE_TEST_SUITE_P(Texts, TranslateRoundTrip, ::testing::ValuesIn(kRoundTr
 
 TEST(Translate, KnownLmbcsBytes) {
   EXPECT_EQ(toLmbcs(u"plain ASCII"), "plain ASCII");
+  EXPECT_EQ(toLmbcs(u"\t\n\r\x19"), "\t\n\r\x19") << "controls that stand for themselves";
+  EXPECT_EQ(toLmbcs(u"\x01\x1F"), "\x0F\x21\x0F\x3F") << "the others after the group byte 0x0F";
+  EXPECT_EQ(fromLmbcs("\x0F\x41"), u"!") << "0x0F and any ASCII byte: that byte less 0x20";
+#if STANDIN_HAVE_ICU
   EXPECT_EQ(toLmbcs(u"\u00E9"), "\x82") << "Latin-1 letters take one byte of the default group";
   EXPECT_EQ(toLmbcs(u"\U0001F600").size(), 6u) << "each surrogate takes a group byte and two";
+#endif
 }
+
+#if !STANDIN_HAVE_ICU
+// Without ICU, text beyond ASCII is not supported: the call answers 0 and writes nothing,
+// whichever way it goes and wherever the character sits.
+TEST(Translate, WithoutIcuOnlyAsciiIsTranslated) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+  } toLmbcsCases[] = {
+      {"Latin-1 letter last", u"caf\u00E9"},
+      {"CJK first", u"\u4E2D ascii"},
+      {"surrogate pair", u"a\U0001F600"},
+  };
+  for (const Case& c : toLmbcsCases) {
+    SCOPED_TRACE(c.name);
+    unsigned char out[32];
+    std::memset(out, kCanary, sizeof out);
+    EXPECT_EQ(OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(c.text.data()),
+                          static_cast<WORD>(c.text.size() * 2), reinterpret_cast<char*>(out), sizeof out),
+              0);
+    for (unsigned char b : out) ASSERT_EQ(b, kCanary);
+  }
+  struct Bytes {
+    const char* name;
+    std::string lmbcs;
+  } toUnicodeCases[] = {
+      {"default group byte", "caf\x82"},
+      {"another group", "ab\x10\x82\xA0"},
+      {"0x0F at the end", "ab\x0F"},
+      {"0x0F before a high byte", "\x0F\xE9"},
+  };
+  for (const Bytes& c : toUnicodeCases) {
+    SCOPED_TRACE(c.name);
+    unsigned char out[32];
+    std::memset(out, kCanary, sizeof out);
+    EXPECT_EQ(OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, c.lmbcs.data(), static_cast<WORD>(c.lmbcs.size()),
+                          reinterpret_cast<char*>(out), sizeof out),
+              0);
+    for (unsigned char b : out) ASSERT_EQ(b, kCanary);
+  }
+}
+#endif
 
 TEST(Translate, DegenerateArguments) {
   unsigned char out[8];
@@ -138,7 +189,11 @@ TEST(Translate, DegenerateArguments) {
 }
 
 TEST(Translate, UnalignedBuffers) {
+#if STANDIN_HAVE_ICU
   const std::u16string text = u"\u00E9t\u00E9 \u4E2D";
+#else
+  const std::u16string text = u"\x01t\x1F ascii";
+#endif
   std::vector<char> in(text.size() * 2 + 1);
   std::memcpy(in.data() + 1, text.data(), text.size() * 2);
   std::vector<char> lmbcs(64);
@@ -155,7 +210,12 @@ TEST(Translate, UnalignedBuffers) {
 // 32766 LMBCS bytes into 65534.
 TEST(Translate, SixteenBitLimits) {
   std::u16string text;
-  for (size_t k = 0; k < 21844; ++k) text += static_cast<char16_t>(k % 3 == 0 ? u'\u4E2D' : k % 3 == 1 ? u'\u00E9' : u'q');
+#if STANDIN_HAVE_ICU
+  const char16_t wide3 = u'\u4E2D', wide2 = u'\u00E9';  // three bytes and two
+#else
+  const char16_t wide3 = u'\x01', wide2 = u'\x1F';      // two bytes each
+#endif
+  for (size_t k = 0; k < 21844; ++k) text += static_cast<char16_t>(k % 3 == 0 ? wide3 : k % 3 == 1 ? wide2 : u'q');
   std::vector<char> lmbcs(65533);
   WORD n = OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(text.data()),
                        static_cast<WORD>(text.size() * 2), lmbcs.data(), 65533);

@@ -19,6 +19,22 @@
 
 namespace standin_test {
 
+// The platform library's file name, as OSLoadLibrary takes it.
+#ifdef _WIN32
+constexpr const char* kPlatformLibrary = "nnotes.dll";
+#else
+constexpr const char* kPlatformLibrary = "libnotes.so";
+#endif
+
+// A path as the platform library hands it out: '\' separators on Windows.
+inline std::string nativePath(std::string path) {
+#ifdef _WIN32
+  for (char& c : path)
+    if (c == '/') c = '\\';
+#endif
+  return path;
+}
+
 // Reads one of the control API's texts whole.
 template <class F>
 std::string readText(F&& read) {

@@ -37,14 +37,14 @@ const Modules& modules() {
 
 template <class Fn>
 Fn bridge(const char* name) {
-  auto fn = reinterpret_cast<Fn>(GetProcAddress(modules().bridge, name));
+  auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(modules().bridge, name)));
   if (fn == nullptr) throw std::runtime_error(std::string("nsfbridge.dll lacks ") + name);
   return fn;
 }
 
 template <class Fn>
 Fn notes(const char* name) {
-  auto fn = reinterpret_cast<Fn>(GetProcAddress(modules().notes, name));
+  auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(modules().notes, name)));
   if (fn == nullptr) throw std::runtime_error(std::string("nnotes.dll lacks ") + name);
   return fn;
 }
