@@ -226,4 +226,18 @@ using ByteRefArg = RefArg<ByteToByte>;
 using InOutIntRefArg = InOutRefArg<DwordToInt>;
 using InOutWordIntRefArg = InOutRefArg<WordToInt>;
 
+// ---- Handles produced into reference objects (ACLs) ----
+
+// A handle slot bound to a BaseLongRef for a handle that Domino produces and Java then owns
+// (zero-extended, written back on every path like any LongRefArg). Given a null object,
+// nobody would own the handle, so it is given back with Release when the holder ends.
+template <STATUS (*Release)(DHANDLE)>
+class ProducedHandleRef : public RefArg<DwordToLong> {
+ public:
+  ProducedHandleRef(JNIEnv* env, jobject ref) : RefArg(env, ref) {}
+  ~ProducedHandleRef() {
+    if (ref_ == nullptr && slot_ != NULLHANDLE) Release(slot_);
+  }
+};
+
 }  // namespace nsfbridge

@@ -43,24 +43,27 @@ bool withBlock(DHANDLE h, F&& f) {
 }
 
 // Locks the block behind h once more and answers its address; null for an unknown handle.
+// ID tables lock too: their address is the table's header.
 void* lockBlock(DHANDLE h) {
   void* address = nullptr;
-  withBlock(h, [&](Block& b) {
-    ++b.locks;
-    address = b.data.get();
-  });
+  if (!withBlock(h, [&](Block& b) {
+        ++b.locks;
+        address = b.data.get();
+      }))
+    return idTableLock(h);
   return address;
 }
 
 // FALSE for an unknown handle or one that is not locked.
 BOOL unlockBlock(DHANDLE h) {
   BOOL ok = FALSE;
-  withBlock(h, [&](Block& b) {
-    if (b.locks > 0) {
-      --b.locks;
-      ok = TRUE;
-    }
-  });
+  if (!withBlock(h, [&](Block& b) {
+        if (b.locks > 0) {
+          --b.locks;
+          ok = TRUE;
+        }
+      }))
+    return idTableUnlock(h) > 0 ? TRUE : FALSE;
   return ok;
 }
 

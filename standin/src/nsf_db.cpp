@@ -182,7 +182,7 @@ STATUS NSFDbCreate(const char* path, WORD dbClass, BOOL forceCreation) {
   db->replica.CutoffInterval = 90;
   db->state.dbClass = dbClass;
   db->state.dataModified = db->state.nonDataModified = db->created;
-  db->state.acl = "-Default-=Manager\n" + store::userName() + "=Manager\n";
+  db->state.acl = standin::AclList::initial(store::userName());
   all.emplace(key, std::move(db));
   return NOERROR;
 }

@@ -64,6 +64,11 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_QUEUE_EMPTY, "The message queue is empty"},
     {ERR_QUEUE_TIMEOUT, "No message arrived before the time-out"},
     {ERR_QUEUE_MSG_TOO_BIG, "The message is larger than the receiving buffer"},
+    // Access control lists.
+    {ERR_ACL_ENTRY_EXISTS, "The access control list has an entry of that name already"},
+    {ERR_ACL_ENTRY_NOT_FOUND, "The access control list has no entry of that name"},
+    {ERR_ACL_PRIVILEGE_RANGE, "Privilege numbers go from 0 to 79"},
+    {ERR_ACL_NAME_TOO_LONG, "The name is too long for the access control list"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

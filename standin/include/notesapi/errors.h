@@ -43,4 +43,10 @@
 #define ERR_SCRIPT_ERROR ((STATUS)0x3E2B)       /* the note's script has an error line */
 #define ERR_INVALID_ITEM ((STATUS)0x3E2C)       /* an item's value does not fit its type */
 
+/* Access control lists. */
+#define ERR_ACL_ENTRY_EXISTS ((STATUS)0x3E50)    /* an entry of that name is in the list already */
+#define ERR_ACL_ENTRY_NOT_FOUND ((STATUS)0x3E51) /* no entry of that name in the list */
+#define ERR_ACL_PRIVILEGE_RANGE ((STATUS)0x3E52) /* a privilege number beyond the set's 80 */
+#define ERR_ACL_NAME_TOO_LONG ((STATUS)0x3E53)   /* over 255 bytes, or 15 for a privilege */
+
 #endif

@@ -4,7 +4,9 @@ import com.velkora.domino.napi.c.BaseByteRef;
 import com.velkora.domino.napi.c.BaseIntRef;
 import com.velkora.domino.napi.c.BaseLongRef;
 import com.velkora.domino.napi.c.BaseShortRef;
+import com.velkora.domino.napi.proc.ACLEnumFunc;
 import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
+import com.velkora.domino.napi.proc.IDENUMERATEPROC;
 import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
 import com.velkora.domino.napi.proc.NOTEEXTRACTCALLBACK;
 import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
@@ -304,4 +306,122 @@ public final class DominoAPIImpl {
     public static native boolean MQIsQuitPending(int hQueue);
 
     public static native void MQPutQuitMsg(int hQueue);
+
+    // ID tables. A table handle crosses as a long (its low 32 bits reach Domino); note IDs
+    // as ints with their 32 bits unchanged, so an ID with bit 31 set (a deletion marker) is
+    // negative. Methods that answer Domino's BOOL or a count never raise.
+
+    public static native long IDCreateTable(int alignment);
+
+    public static native long IDTableCopy(long hTable);
+
+    public static native boolean IDDestroyTable(long hTable);
+
+    /** Whether the ID was inserted: false without an exception when it was there already. */
+    public static native boolean IDInsert(long hTable, int noteId);
+
+    /** Whether the ID was deleted: false without an exception when it was not there. */
+    public static native boolean IDDelete(long hTable, int noteId);
+
+    public static native boolean IDDeleteAll(long hTable);
+
+    public static native boolean IDInsertTable(long hTable, long hIDsToAdd);
+
+    public static native boolean IDDeleteTable(long hTable, long hIDsToDelete);
+
+    /**
+     * A new table of the IDs both tables hold, its handle written as a DWORD at the native
+     * address {@code rethDstTable} (4 writable bytes, for instance from {@code C.malloc});
+     * the caller owns that table. With 0 for the address the new table is destroyed again.
+     */
+    public static native boolean IDTableIntersect(long hSrc1Table, long hSrc2Table, long rethDstTable);
+
+    public static native boolean IDIsPresent(long hTable, int noteId);
+
+    public static native int IDEntries(long hTable);
+
+    public static native boolean IDAreTablesEqual(long hSrc1Table, long hSrc2Table);
+
+    public static native int IDTableSize(long hTable);
+
+    // These five take the address that OSLockObject gave for the table's handle, valid while
+    // the table stays locked, and never raise.
+
+    public static native int IDTableSizeP(long pIDTable);
+
+    public static native short IDTableFlags(long pIDTable);
+
+    public static native void IDTableSetFlags(long pIDTable, short flags);
+
+    /**
+     * The address of a new 8-byte TIMEDATE holding the table's time, which the caller frees
+     * with {@code C.free}; 0 when no memory was left for it.
+     */
+    public static native long IDTableTime(long pIDTable);
+
+    /** A null {@code Time} sets nothing. */
+    public static native void IDTableSetTime(long pIDTable, TIMEDATE Time);
+
+    /**
+     * One step of a walk: with {@code first} the smallest ID, otherwise the smallest above the
+     * ID that {@code retID} holds now; the answer goes into {@code retID}. False at the end.
+     */
+    public static native boolean IDScan(long hTable, boolean first, BaseIntRef retID);
+
+    /** Calls {@code cb} once per ID; a callback answering 413 ends the walk without an exception. */
+    public static native void IDEnumerate(long hTable, IDENUMERATEPROC cb);
+
+    // Access control lists. An ACL handle is freed with OSMemFree. A privilege set is the
+    // native address of 10 bytes (privilege n is bit n % 8 of byte n / 8) that the caller
+    // allocates and frees; a names list is the address of a locked NSFBuildNamesList block.
+
+    public static native long ACLCreate();
+
+    public static native int ACLGetFlags(long hACL);
+
+    public static native boolean ACLSetFlags(long hACL, int flags);
+
+    /** {@code privileges} 0 adds the entry without privileges. */
+    public static native void ACLAddEntry(long hACL, String name, short accessLevel, long privileges,
+            short accessFlags);
+
+    /** Only the new values that {@code updateFlags} names are applied. */
+    public static native void ACLUpdateEntry(long hACL, String name, short updateFlags, String newName,
+            short newAccessLevel, long newPrivileges, short newAccessFlags);
+
+    public static native void ACLDeleteEntry(long hACL, String name);
+
+    /** The privileges address each call receives is valid only during that call. */
+    public static native void ACLEnumEntries(long hACL, ACLEnumFunc callback);
+
+    /**
+     * The access the names list gives: its level, flags and privileges (written at
+     * {@code retPrivileges}), and a memory handle holding the names of those privileges,
+     * which the caller frees with OSMemFree (freed at once when {@code rethPrivNames} is null).
+     */
+    public static native void ACLLookupAccess(long hACL, long pNamesList, BaseShortRef retAccessLevel,
+            long retPrivileges, BaseShortRef retAccessFlags, BaseLongRef rethPrivNames);
+
+    public static native String ACLGetAdminServer(long hACL);
+
+    public static native void ACLSetAdminServer(long hACL, String serverName);
+
+    public static native String ACLGetPrivName(long hACL, short privNum);
+
+    public static native void ACLSetPrivName(long hACL, short privNum, String privName);
+
+    /** The history's memory handle is the caller's to free with OSMemFree (freed at once when {@code hHistory} is null). */
+    public static native void ACLGetHistory(long hACL, BaseLongRef hHistory, BaseShortRef historyCount);
+
+    // Privilege bits in the set at {@code privileges}, done here without Domino. Raw memory,
+    // as in C: neither the address nor {@code privNum} (unsigned, byte privNum / 8) is
+    // checked, so the caller keeps both inside the memory it owns.
+
+    public static native void ACLSetPriv(long privileges, short privNum);
+
+    public static native void ACLClearPriv(long privileges, short privNum);
+
+    public static native void ACLInvertPriv(long privileges, short privNum);
+
+    public static native boolean ACLIsPrivSet(long privileges, short privNum);
 }
