@@ -169,4 +169,13 @@ int localDstMinutes() {
   return savings > 0 ? static_cast<int>(savings / 60000) : 60;
 }
 
+Zone localZoneAt(int64_t ticks) {
+  const LocalOffset o = localOffsetAt(ticks);
+  return {o.rawMinutesEast, o.dstMinutes != 0};
+}
+
+int wallOffsetMinutes(const Zone& z) {
+  return z.standardMinutesEast + (z.dst ? localDstMinutes() : 0);
+}
+
 }  // namespace standin::timecal

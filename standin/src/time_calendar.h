@@ -104,6 +104,13 @@ LocalOffset localOffsetForWallTime(int64_t wallTicks);
 // a zone that observes none. What a dst flag adds to a standard offset.
 int localDstMinutes();
 
+// The local zone at the instant `ticks`, and the offset from GMT to the wall time of a
+// zone: its standard offset plus the local daylight saving amount when dst is set. Every
+// conversion uses these two, so GMT -> local -> GMT comes back exactly.
+Zone localZoneAt(int64_t ticks);
+int wallOffsetMinutes(const Zone& z);
+constexpr int64_t kTicksPerMinute = 6000;
+
 }  // namespace standin::timecal
 
 #endif

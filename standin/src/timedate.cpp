@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 using standin::Call;
 namespace cal = standin::timecal;
@@ -23,6 +24,39 @@ int64_t tickDifference(const TIMEDATE& a, const TIMEDATE& b) {
   if (cal::hasTime(a) && cal::hasTime(b))
     d += static_cast<int64_t>(a.Innards[0]) - static_cast<int64_t>(b.Innards[0]);
   return d;
+}
+
+// The fields of the instant `gm` shown in zone `z`; nothing when the local date falls
+// outside years 1..9999.
+std::optional<TIME> fieldsOf(const TIMEDATE& gm, const cal::Zone& z) {
+  if (!cal::isInstant(gm)) return std::nullopt;
+  const int64_t wall = cal::ticksOf(gm) + cal::wallOffsetMinutes(z) * cal::kTicksPerMinute;
+  if (wall < 0) return std::nullopt;
+  const long day = static_cast<long>(wall / cal::kTicksPerDay);
+  const cal::CivilDate date = cal::civilDate(day);
+  if (!cal::validDate(date)) return std::nullopt;
+  const auto ticks = static_cast<LONG>(wall % cal::kTicksPerDay);
+  TIME t{};
+  t.year = static_cast<LONG>(date.year);
+  t.month = date.month;
+  t.day = date.day;
+  t.weekday = cal::weekday(day);
+  t.hour = ticks / 360000;
+  t.minute = ticks / 6000 % 60;
+  t.second = ticks / 100 % 60;
+  t.hundredth = ticks % 100;
+  t.dst = z.dst ? 1 : 0;
+  t.zone = cal::timeZoneOfMinutesEast(z.standardMinutesEast);
+  t.GM = gm;
+  return t;
+}
+
+// Answers TRUE (failure) or FALSE, writing the converted fields only on success.
+BOOL showIn(TIME* time, const cal::Zone& z) {
+  const auto fields = fieldsOf(time->GM, z);
+  if (!fields) return TRUE;
+  *time = *fields;
+  return FALSE;
 }
 
 }  // namespace
@@ -98,4 +132,43 @@ void OSCurrentTimeZone(int* retZone, int* retDST) {
   const cal::LocalOffset local = cal::localOffsetAt(cal::ticksOf(standin::clockTick()));
   if (retZone != nullptr) *retZone = cal::timeZoneOfMinutesEast(local.rawMinutesEast);
   if (retDST != nullptr) *retDST = local.dstMinutes != 0 ? 1 : 0;
+}
+
+BOOL TimeGMToLocal(TIME* time) {
+  Call call(__func__);
+  call.ptr("time", time);
+  if (call.begin() || time == nullptr) return TRUE;
+  if (!cal::isInstant(time->GM)) return TRUE;
+  return standin::showIn(time, cal::localZoneAt(cal::ticksOf(time->GM)));
+}
+
+BOOL TimeGMToLocalZone(TIME* time) {
+  Call call(__func__);
+  call.ptr("time", time);
+  if (call.begin() || time == nullptr) return TRUE;
+  const auto east = cal::minutesEastOfTimeZone(time->zone);
+  if (!east) return TRUE;
+  return standin::showIn(time, {*east, time->dst != 0});
+}
+
+BOOL TimeLocalToGM(TIME* time) {
+  Call call(__func__);
+  call.ptr("time", time);
+  if (call.begin() || time == nullptr) return TRUE;
+  const cal::CivilDate date{time->year, time->month, time->day};
+  const auto east = cal::minutesEastOfTimeZone(time->zone);
+  if (!cal::validDate(date) || !east || time->hour < 0 || time->hour > 23 || time->minute < 0 ||
+      time->minute > 59 || time->second < 0 || time->second > 59 || time->hundredth < 0 ||
+      time->hundredth > 99)
+    return TRUE;
+  const cal::Zone zone{*east, time->dst != 0};
+  const auto byte = cal::zoneByte(zone);
+  const int64_t wall = static_cast<int64_t>(cal::julianDay(date)) * cal::kTicksPerDay +
+                       time->hour * 360000 + time->minute * 6000 + time->second * 100 +
+                       time->hundredth;
+  const auto gm = cal::timeDateOf(wall - cal::wallOffsetMinutes(zone) * cal::kTicksPerMinute,
+                                  byte.value_or(0));
+  if (!byte || !gm) return TRUE;
+  time->GM = *gm;
+  return FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 using namespace standin_test;
@@ -233,6 +234,262 @@ TEST_F(TimeTest, RefusedCallsWriteNothing) {
   OSCurrentTimeZone(&zone, &dst);
   EXPECT_EQ(zone, 42);
   EXPECT_EQ(dst, 42);
+}
+
+// ---- Civil dates: proleptic Gregorian through TIME -------------------------------------
+
+TIME fields(LONG year, LONG month, LONG day, LONG hour = 0, LONG minute = 0, LONG second = 0,
+            LONG hundredth = 0, LONG zone = 0, LONG dst = 0) {
+  TIME t{};
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  t.hundredth = hundredth;
+  t.zone = zone;
+  t.dst = dst;
+  return t;
+}
+
+struct CivilCase {
+  const char* name;
+  LONG year, month, day;
+  DWORD julianDay;
+  LONG weekday;
+};
+
+void PrintTo(const CivilCase& c, std::ostream* os) { *os << c.name; }
+
+const CivilCase kCivil[] = {
+    {"2000-01-01", 2000, 1, 1, 2451545, 7},
+    {"1970-01-01", 1970, 1, 1, 2440588, 5},
+    {"first Gregorian day 1582-10-15", 1582, 10, 15, 2299161, 6},
+    {"1582-10-14, no Julian switch", 1582, 10, 14, 2299160, 5},
+    {"1582-10-04", 1582, 10, 4, 2299150, 2},
+    {"year 1", 1, 1, 1, 1721426, 2},
+    {"1600-02-29, a 400-year leap day", 1600, 2, 29, 2305507, 3},
+    {"2024-02-29", 2024, 2, 29, 2460370, 5},
+    {"9999-12-31", 9999, 12, 31, 5373484, 6},
+};
+
+class Civil : public TimeTest, public ::testing::WithParamInterface<CivilCase> {};
+
+TEST_P(Civil, DateAndJulianDayBothWays) {
+  const CivilCase& c = GetParam();
+  TIME t = fields(c.year, c.month, c.day, 13, 14, 15, 16);
+  ASSERT_EQ(TimeLocalToGM(&t), FALSE);
+  EXPECT_EQ(TimeExtractDate(&t.GM), c.julianDay);
+  EXPECT_EQ(t.GM.Innards[0], 13u * 360000 + 14 * 6000 + 15 * 100 + 16);
+
+  TIME back{};
+  back.GM = t.GM;
+  ASSERT_EQ(TimeGMToLocalZone(&back), FALSE);
+  EXPECT_EQ(back.year, c.year);
+  EXPECT_EQ(back.month, c.month);
+  EXPECT_EQ(back.day, c.day);
+  EXPECT_EQ(back.weekday, c.weekday);
+  EXPECT_EQ(back.hour, 13);
+  EXPECT_EQ(back.minute, 14);
+  EXPECT_EQ(back.second, 15);
+  EXPECT_EQ(back.hundredth, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Civil, ::testing::ValuesIn(kCivil));
+
+// Increments seen as calendar dates: month, year and leap-day carries, across 1582.
+TEST_F(TimeTest, IncrementsLandOnTheRightCalendarDay) {
+  struct Case {
+    TIME from;
+    LONG interval;
+    LONG year, month, day, hour;
+  } cases[] = {
+      {fields(2024, 1, 31, 23), 100 * 3600, 2024, 2, 1, 0},
+      {fields(2024, 2, 28, 12), 8640000, 2024, 2, 29, 12},
+      {fields(2023, 2, 28, 12), 8640000, 2023, 3, 1, 12},
+      {fields(1999, 12, 31, 23), 100 * 3600, 2000, 1, 1, 0},
+      {fields(2000, 1, 1, 0), -1, 1999, 12, 31, 23},
+      {fields(1582, 10, 15, 0), -8640000, 1582, 10, 14, 0},
+      {fields(1, 1, 2, 0), -8640000, 1, 1, 1, 0},
+      {fields(2024, 3, 1, 0), -8640000, 2024, 2, 29, 0},
+  };
+  for (Case& c : cases) {
+    ASSERT_EQ(TimeLocalToGM(&c.from), FALSE);
+    TIMEDATE t = c.from.GM;
+    ASSERT_EQ(TimeDateIncrement(&t, c.interval), NOERROR);
+    TIME shown{};
+    shown.GM = t;
+    ASSERT_EQ(TimeGMToLocalZone(&shown), FALSE);
+    EXPECT_EQ(shown.year, c.year) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    EXPECT_EQ(shown.month, c.month);
+    EXPECT_EQ(shown.day, c.day);
+    EXPECT_EQ(shown.hour, c.hour);
+  }
+}
+
+TEST_F(TimeTest, ImpossibleFieldsAreRefusedNotMoved) {
+  struct Case {
+    const char* name;
+    TIME t;
+  } cases[] = {
+      {"1900-02-29", fields(1900, 2, 29)},       {"2023-02-29", fields(2023, 2, 29)},
+      {"April 31", fields(2025, 4, 31)},         {"month 13", fields(2025, 13, 1)},
+      {"month 0", fields(2025, 0, 1)},           {"day 0", fields(2025, 1, 0)},
+      {"hour 24", fields(2025, 1, 1, 24)},       {"minute 60", fields(2025, 1, 1, 0, 60)},
+      {"second 60", fields(2025, 1, 1, 0, 0, 60)}, {"hundredth 100", fields(2025, 1, 1, 0, 0, 0, 100)},
+      {"negative hour", fields(2025, 1, 1, -1)}, {"year 0", fields(0, 1, 1)},
+      {"year 10000", fields(10000, 1, 1)},       {"zone of 16 hours", fields(2025, 1, 1, 0, 0, 0, 0, 16)},
+      {"four quarter hours", fields(2025, 1, 1, 0, 0, 0, 0, 400)},
+  };
+  for (Case& c : cases) {
+    c.t.GM = td(77, 88);
+    EXPECT_EQ(TimeLocalToGM(&c.t), TRUE) << c.name;
+    EXPECT_TRUE(same(c.t.GM, td(77, 88))) << c.name;
+  }
+}
+
+TEST_F(TimeTest, SpecialValuesHaveNoLocalTime) {
+  TIMEDATE max;
+  TimeConstant(TIMEDATE_MAXIMUM, &max);
+  const TIMEDATE values[] = {td(ALLDAY, ANYDAY), td(ALLDAY, kDay2000), td(100, ANYDAY), td(0, 0),
+                             max, td(8640000, kDay2000)};
+  for (const TIMEDATE& v : values) {
+    TIME t = fields(1, 2, 3, 4, 5, 6, 7);
+    t.GM = v;
+    EXPECT_EQ(TimeGMToLocal(&t), TRUE) << show(v);
+    EXPECT_EQ(TimeGMToLocalZone(&t), TRUE) << show(v);
+    EXPECT_EQ(t.year, 1);
+    EXPECT_EQ(t.hundredth, 7);
+  }
+  // The last day of year 9999 at 23:00 GMT is already year 10000 in Kiribati.
+  StandinSetSetting("StandinTimeZone", "Pacific/Kiritimati");
+  TIME late = fields(9999, 12, 31, 23);
+  ASSERT_EQ(TimeLocalToGM(&late), FALSE);
+  EXPECT_EQ(TimeGMToLocal(&late), TRUE);
+  TIME zoned{};
+  zoned.GM = late.GM;
+  zoned.zone = 1600;  // no such zone
+  EXPECT_EQ(TimeGMToLocalZone(&zoned), TRUE);
+  EXPECT_EQ(zoned.year, 0);
+}
+
+// ---- Zones: GMT -> local -> GMT, DST gaps and overlaps ---------------------------------
+
+struct ZoneCase {
+  const char* zone;
+  TIME gm;  // a GMT wall time (zone 0, dst 0)
+  LONG hour, minute, day;
+  LONG zoneField, dst;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.zone; }
+
+const ZoneCase kZones[] = {
+    // New York, spring forward 2024-03-10 at 07:00 GMT: 01:59:59 EST, then 03:00 EDT.
+    {"America/New_York", fields(2024, 3, 10, 6, 59, 59), 1, 59, 10, 5, 0},
+    {"America/New_York", fields(2024, 3, 10, 7, 0, 0), 3, 0, 10, 5, 1},
+    // Fall back 2024-11-03: 01:30 occurs twice, told apart by dst.
+    {"America/New_York", fields(2024, 11, 3, 5, 30), 1, 30, 3, 5, 1},
+    {"America/New_York", fields(2024, 11, 3, 6, 30), 1, 30, 3, 5, 0},
+    {"Europe/Berlin", fields(2025, 3, 30, 0, 59, 59), 1, 59, 30, -1, 0},
+    {"Europe/Berlin", fields(2025, 3, 30, 1, 0, 0), 3, 0, 30, -1, 1},
+    {"Europe/Berlin", fields(2025, 10, 26, 0, 30), 2, 30, 26, -1, 1},
+    {"Europe/Berlin", fields(2025, 10, 26, 1, 30), 2, 30, 26, -1, 0},
+    {"Asia/Kolkata", fields(2024, 6, 1, 0, 0), 5, 30, 1, -205, 0},
+    {"America/St_Johns", fields(2024, 1, 15, 2, 0), 22, 30, 14, 203, 0},
+    // Lord Howe saves half an hour: 10:30 standard, 11:00 in summer.
+    {"Australia/Lord_Howe", fields(2024, 1, 15, 0, 0), 11, 0, 15, -210, 1},
+    {"Australia/Lord_Howe", fields(2024, 7, 15, 0, 0), 10, 30, 15, -210, 0},
+    // Before standard time: New York's local mean time, -4:56:02, to the quarter hour.
+    {"America/New_York", fields(1850, 6, 1, 12, 0), 7, 0, 1, 5, 0},
+};
+
+class Zones : public TimeTest, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(Zones, GmtToLocalAndBack) {
+  const ZoneCase& c = GetParam();
+  StandinSetSetting("StandinTimeZone", c.zone);
+  TIME gm = c.gm;
+  ASSERT_EQ(TimeLocalToGM(&gm), FALSE);
+  TIME local{};
+  local.GM = gm.GM;
+  ASSERT_EQ(TimeGMToLocal(&local), FALSE);
+  EXPECT_EQ(local.hour, c.hour);
+  EXPECT_EQ(local.minute, c.minute);
+  EXPECT_EQ(local.day, c.day);
+  EXPECT_EQ(local.zone, c.zoneField);
+  EXPECT_EQ(local.dst, c.dst);
+
+  TIME again = local;
+  again.GM = td(1, 1);
+  ASSERT_EQ(TimeLocalToGM(&again), FALSE);
+  EXPECT_EQ(TimeDateCompare(&again.GM, &gm.GM), 0);
+  EXPECT_EQ(TimeDateDifference(&again.GM, &gm.GM), 0);
+  // The value now carries the zone it was made in.
+  EXPECT_EQ(again.GM.Innards[1] >> 31, static_cast<DWORD>(c.dst));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Zones, ::testing::ValuesIn(kZones));
+
+// Every quarter hour for two days around each change of four zones comes back exactly.
+TEST_F(TimeTest, RoundTripsAroundEveryChange) {
+  const char* zones[] = {"America/New_York", "Europe/Berlin", "Australia/Sydney",
+                         "Australia/Lord_Howe", "Pacific/Chatham", "Asia/Kolkata"};
+  const TIME starts[] = {fields(2024, 3, 9), fields(2024, 4, 5), fields(2024, 9, 28),
+                         fields(2024, 10, 5), fields(2024, 10, 26), fields(2024, 11, 2)};
+  for (const char* zone : zones) {
+    StandinSetSetting("StandinTimeZone", zone);
+    for (TIME start : starts) {
+      ASSERT_EQ(TimeLocalToGM(&start), FALSE);
+      TIMEDATE t = start.GM;
+      for (int i = 0; i < 2 * 96; ++i, TimeDateIncrement(&t, 15 * 6000)) {
+        TIME local{};
+        local.GM = t;
+        ASSERT_EQ(TimeGMToLocal(&local), FALSE);
+        local.GM = td(0, 0);
+        ASSERT_EQ(TimeLocalToGM(&local), FALSE);
+        ASSERT_EQ(TimeDateDifference(&local.GM, &t), 0) << zone << " " << show(t);
+        ASSERT_EQ(local.GM.Innards[0], t.Innards[0]) << zone << " " << show(t);
+      }
+    }
+  }
+}
+
+// A wall time the change skips or repeats: the dst flag says which offset it has.
+TEST_F(TimeTest, DstFlagDecidesGapAndOverlap) {
+  StandinSetSetting("StandinTimeZone", "America/New_York");
+  struct Case {
+    TIME local;
+    LONG gmHour;
+  } cases[] = {
+      {fields(2024, 3, 10, 2, 30, 0, 0, 5, 0), 7},  // skipped 02:30 read as EST
+      {fields(2024, 3, 10, 2, 30, 0, 0, 5, 1), 6},  // ... or as EDT
+      {fields(2024, 11, 3, 1, 30, 0, 0, 5, 1), 5},  // repeated 01:30, first
+      {fields(2024, 11, 3, 1, 30, 0, 0, 5, 0), 6},  // and second
+  };
+  for (Case& c : cases) {
+    ASSERT_EQ(TimeLocalToGM(&c.local), FALSE);
+    TIME gm{};
+    gm.GM = c.local.GM;
+    ASSERT_EQ(TimeGMToLocalZone(&gm), FALSE);  // zone 0, dst 0: GMT
+    EXPECT_EQ(gm.hour, c.gmHour);
+    EXPECT_EQ(gm.minute, 30);
+  }
+}
+
+TEST_F(TimeTest, ConversionsRefusedByAFaultWriteNothing) {
+  TIME t = fields(2024, 1, 1);
+  t.GM = td(5, kDay2000);
+  const TIME before = t;
+  for (const char* name : {"TimeGMToLocal", "TimeGMToLocalZone", "TimeLocalToGM"}) {
+    StandinFail(name, 1, 0x4444);
+  }
+  EXPECT_EQ(TimeGMToLocal(&t), TRUE);
+  EXPECT_EQ(TimeGMToLocalZone(&t), TRUE);
+  EXPECT_EQ(TimeLocalToGM(&t), TRUE);
+  EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+  EXPECT_EQ(TimeGMToLocal(nullptr), TRUE);
 }
 
 TEST(TimeGuard, CallsFromAStoppedRuntimeDoNothing) {
