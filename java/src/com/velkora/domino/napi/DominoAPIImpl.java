@@ -11,6 +11,8 @@ import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
 import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.struct.DBREPLICAINFO;
 import com.velkora.domino.napi.struct.OID;
+import com.velkora.domino.napi.struct.TFMT;
+import com.velkora.domino.napi.struct.TIME;
 import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
 
@@ -304,4 +306,48 @@ public final class DominoAPIImpl {
     public static native boolean MQIsQuitPending(int hQueue);
 
     public static native void MQPutQuitMsg(int hQueue);
+
+    // Time and date. A TIMEDATE holds hundredths of a second since midnight GMT and the
+    // Julian day with its zone; a TIME takes one apart in a zone. Only the two text
+    // conversions raise DominoException; a null TIMEDATE or TIME that Domino would read or
+    // write raises NullPointerException before Domino is called.
+
+    public static native void TimeConstant(short type, TIMEDATE td);
+
+    /** The same as {@code TimeConstant(0, td)}: the minimum value, all zero. */
+    public static native void TimeDateClear(TIMEDATE td);
+
+    /** -1, 0 or 1 as {@code td1} is before, equal to or after {@code td2}. */
+    public static native int TimeDateCompare(TIMEDATE td1, TIMEDATE td2);
+
+    /** {@code td1 - td2} in seconds, signed. */
+    public static native int TimeDateDifference(TIMEDATE td1, TIMEDATE td2);
+
+    /** Adds {@code interval} hundredths of a second; a value Domino refuses is left as it was. */
+    public static native void TimeDateIncrement(TIMEDATE td, int interval);
+
+    public static native int TimeExtractDate(TIMEDATE td);
+
+    /** Takes {@code time}'s GM apart in the local zone; a value Domino refuses is left as it was. */
+    public static native void TimeGMToLocal(TIME time);
+
+    /** Takes {@code time}'s GM apart in the zone and DST flag already in {@code time}. */
+    public static native void TimeGMToLocalZone(TIME time);
+
+    /** Sets {@code time}'s GM from its fields, zone and DST flag. */
+    public static native void TimeLocalToGM(TIME time);
+
+    public static native void OSCurrentTIMEDATE(TIMEDATE retTimeDate);
+
+    public static native void OSCurrentTimeZone(BaseIntRef retZone, BaseIntRef retDST);
+
+    /**
+     * Reads at most {@code maxLength} bytes of the LMBCS text whose address is stored at
+     * {@code textPointer} and moves that stored address past what was read.
+     */
+    public static native void ConvertTextToTIMEDATE(long intlFormat, TFMT textFormat, long textPointer,
+            short maxLength, TIMEDATE td);
+
+    /** The text of {@code td}; "" for a value with nothing to show. */
+    public static native String ConvertTIMEDATEToText(long intlFormat, TFMT textFormat, TIMEDATE td);
 }
