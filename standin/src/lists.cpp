@@ -96,14 +96,15 @@ std::vector<std::string> entriesOf(const ListView& v) {
 // Edits the list that starts a memory block: `edit` changes its entries (or refuses with a
 // status); the block then holds exactly the edited list. *pListSize must lie between the
 // list's size and the block's; it receives the new size.
+// With `sizeIsRead` false the caller's size is an answer only.
 template <class F>
-STATUS editList(DHANDLE hList, bool prefixed, WORD* pListSize, F&& edit) {
+STATUS editList(DHANDLE hList, bool prefixed, WORD* pListSize, bool sizeIsRead, F&& edit) {
   if (pListSize == nullptr) return ERR_INVALID_ARGUMENT;
   WORD newSize = 0;
   STATUS s = memoryRewrite(hList, [&](const BlockView& b, std::string& content) {
     auto list = readList(b.base, b.size, prefixed);
     if (!list) return ERR_LIST_INVALID;
-    if (*pListSize < list->size || *pListSize > b.size) return ERR_INVALID_ARGUMENT;
+    if (sizeIsRead && (*pListSize < list->size || *pListSize > b.size)) return ERR_INVALID_ARGUMENT;
     std::vector<std::string> entries = entriesOf(*list);
     if (STATUS e = edit(entries)) return e;
     std::optional<WORD> type;
@@ -170,7 +171,7 @@ STATUS ListAddEntry(DHANDLE hList, BOOL prefixDataType, WORD* pListSize, WORD en
   call.arg("textSize", textSize);
   if (STATUS s = call.begin()) return s;
   if (text == nullptr && textSize != 0) return ERR_INVALID_ARGUMENT;
-  return standin::editList(hList, prefixDataType != FALSE, pListSize,
+  return standin::editList(hList, prefixDataType != FALSE, pListSize, true,
                            [&](std::vector<std::string>& entries) -> STATUS {
                              if (entries.size() >= standin::kMaxWord) return ERR_LIST_FULL;
                              if (entryNumber > entries.size()) return ERR_LIST_ENTRY;
@@ -210,7 +211,7 @@ STATUS ListRemoveEntry(DHANDLE hList, BOOL prefixDataType, WORD* pListSize, WORD
   if (pListSize != nullptr) call.arg("listSize", *pListSize);
   call.arg("entryNumber", entryNumber);
   if (STATUS s = call.begin()) return s;
-  return standin::editList(hList, prefixDataType != FALSE, pListSize,
+  return standin::editList(hList, prefixDataType != FALSE, pListSize, true,
                            [&](std::vector<std::string>& entries) -> STATUS {
                              if (entryNumber >= entries.size()) return ERR_LIST_ENTRY;
                              entries.erase(entries.begin() + entryNumber);
@@ -223,7 +224,7 @@ STATUS ListRemoveAllEntries(DHANDLE hList, BOOL prefixDataType, WORD* pListSize)
   call.handle("hList", hList).arg("prefixDataType", prefixDataType).ptr("pListSize", pListSize);
   if (pListSize != nullptr) call.arg("listSize", *pListSize);
   if (STATUS s = call.begin()) return s;
-  return standin::editList(hList, prefixDataType != FALSE, pListSize,
+  return standin::editList(hList, prefixDataType != FALSE, pListSize, false,
                            [](std::vector<std::string>& entries) -> STATUS {
                              entries.clear();
                              return NOERROR;

@@ -131,6 +131,7 @@ TEST_F(ListTest, AddAndRemoveEntriesMoveTheBlock) {
   EXPECT_EQ(entries(h, FALSE), (std::vector<std::string>{"alpha", "gamma", ""}));
   EXPECT_EQ(size, 2 + 3 * 2 + 10);
   EXPECT_EQ(ListRemoveEntry(h, FALSE, &size, 3), ERR_LIST_ENTRY);
+  size = 0xBEEF;  // an answer only: whatever the slot held is not read
   ASSERT_EQ(ListRemoveAllEntries(h, FALSE, &size), NOERROR);
   EXPECT_EQ(size, 2);
   EXPECT_EQ(bytesOf(h), words({0}));

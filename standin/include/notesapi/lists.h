@@ -43,7 +43,8 @@ NOTESAPI STATUS ListAddEntry(DHANDLE hList, BOOL prefixDataType, WORD *pListSize
 NOTESAPI STATUS ListAddText(void *pList, BOOL prefixDataType, WORD entryNumber, const char *text,
                             WORD textSize);
 
-/* Removes one entry, or all, and shrinks the block; *pListSize as for ListAddEntry. */
+/* Removes one entry, or all, and shrinks the block. *pListSize as for ListAddEntry; for
+ * ListRemoveAllEntries it only receives the new size (its value is not read). */
 NOTESAPI STATUS ListRemoveEntry(DHANDLE hList, BOOL prefixDataType, WORD *pListSize,
                                 WORD entryNumber);
 NOTESAPI STATUS ListRemoveAllEntries(DHANDLE hList, BOOL prefixDataType, WORD *pListSize);

@@ -350,4 +350,50 @@ public final class DominoAPIImpl {
 
     /** The text of {@code td}; "" for a value with nothing to show. */
     public static native String ConvertTIMEDATEToText(long intlFormat, TFMT textFormat, TIMEDATE td);
+
+    // Text lists and character sets. A list is a WORD count, a WORD length per entry, then
+    // the entries' LMBCS texts (prefixed by a data-type WORD in an item value). Sizes,
+    // counts and entry numbers are unsigned WORDs in Java shorts: read them with
+    // {@code & 0xFFFF}. An address Domino would read or write through raises
+    // NullPointerException when it is 0; an entry of more than 65535 LMBCS bytes raises
+    // IllegalArgumentException; an embedded U+0000 is kept.
+
+    /** Domino writes the list's handle (4 bytes), locked address (8) and size (2) at the three addresses. */
+    public static native boolean ListAllocate(short numEntries, short textSize, boolean prefixDataType,
+            long rethList, long retpList, long retListSize);
+
+    /** A copy of the list at {@code pInList}, without prefix, in a memory handle the caller frees. */
+    public static native long ListDuplicate(long pInList, boolean noteItem);
+
+    /** The list's size after inserting {@code text} before entry {@code entryNumber}; 0 after a failure. */
+    public static native short ListAddEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber, String text);
+
+    public static native void ListAddText(long pList, boolean prefixDataType, short entryNumber, String text);
+
+    /** The list's size after the removal; 0 after a failure. */
+    public static native short ListRemoveEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber);
+
+    public static native short ListRemoveAllEntries(long hList, boolean prefixDataType);
+
+    public static native short ListGetNumEntries(long pList, boolean prefixDataType);
+
+    public static native short ListGetSize(long pList, boolean prefixDataType);
+
+    public static native String ListGetText(long pList, boolean prefixDataType, short entryNumber);
+
+    /** A character-set descriptor, to be given back with {@link #NLS_unload_charset}. */
+    public static native long NLS_load_charset(short csid);
+
+    public static native boolean NLS_unload_charset(long pInfo);
+
+    /**
+     * Translates between LMBCS and the descriptor's character set as {@code controlFlags}
+     * say. {@code pSize} holds the target's room in bytes (a negative size raises
+     * IllegalArgumentException) and receives the bytes written, or those needed when the
+     * target is too small; an NLS failure raises DominoException carrying its code.
+     */
+    public static native void NLS_translate(long pString, short len, long pStringTarget, BaseIntRef pSize,
+            short controlFlags, long pInfo);
 }
