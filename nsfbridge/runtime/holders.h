@@ -240,4 +240,30 @@ class ProducedHandleRef : public RefArg<DwordToLong> {
   }
 };
 
+// ---- Arguments Domino dereferences (time and date, text lists, character sets) ----
+
+// A structure object whose memory Domino reads or writes without checking for null: a
+// null object, or one already closed, raises NullPointerException naming the parameter
+// before Domino is called.
+//
+//   RequiredStruct<TIMEDATE> time(env, td, "td");
+//   if (!time.ok()) return;  // NullPointerException pending
+template <typename T>
+class RequiredStruct : public StructArg<T> {
+ public:
+  RequiredStruct(JNIEnv* env, jobject structure, const char* parameter)
+      : StructArg<T>(env, structure) {
+    if (this->get() == nullptr) throwJavaException(env, "java/lang/NullPointerException", parameter);
+  }
+  bool ok() const { return this->get() != nullptr; }
+};
+
+// A native address from Java that Domino dereferences: 0 raises NullPointerException
+// naming the parameter, and the answer is false.
+inline bool requireAddress(JNIEnv* env, jlong address, const char* parameter) {
+  if (address != 0) return true;
+  throwJavaException(env, "java/lang/NullPointerException", parameter);
+  return false;
+}
+
 }  // namespace nsfbridge

@@ -4,6 +4,7 @@
 #include "nsf_store.h"
 #include "standin.h"
 
+#include <notesapi/lists.h>
 #include <notesapi/os.h>
 
 #include <cstdlib>
@@ -127,6 +128,70 @@ bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out) {
     ok = true;
   });
   return ok;
+}
+
+// ---- Blocks seen from inside: the text lists find, bound and resize theirs ----
+
+namespace {
+
+BlockView viewOf(DHANDLE h, const Block& b, bool pool) {
+  return {h, b.data.get(), b.size, b.locks, pool};
+}
+
+// Whether `address` lies within the block, or at the start of an empty one.
+bool holds(const Block& b, const void* address) {
+  const auto* p = static_cast<const unsigned char*>(address);
+  const unsigned char* base = b.data.get();
+  return p >= base && (p < base + b.size || p == base);
+}
+
+}  // namespace
+
+bool withBlockAt(const void* address, const std::function<void(const BlockView&)>& f) {
+  if (address == nullptr) return false;
+  auto in = [&](bool pool) {
+    return [&, pool](DHANDLE h, Block& b) {
+      if (!holds(b, address)) return false;
+      f(viewOf(h, b, pool));
+      return true;
+    };
+  };
+  return blocks().find(in(false)) || pools().find(in(true));
+}
+
+bool withBlockOf(DHANDLE h, const std::function<void(const BlockView&)>& f) {
+  return blocks().with(h, [&](Block& b) { f(viewOf(h, b, false)); }) ||
+         pools().with(h, [&](Block& b) { f(viewOf(h, b, true)); });
+}
+
+void* memoryLock(DHANDLE h) { return lock(h); }
+
+STATUS memoryRewrite(DHANDLE h,
+                     const std::function<STATUS(const BlockView&, std::string& content)>& rewrite) {
+  STATUS status = ERR_INVALID_HANDLE;
+  blocks().with(h, [&](Block& b) {
+    if (b.locks > 0) {
+      status = ERR_BLOCK_LOCKED;
+      return;
+    }
+    std::string content;
+    status = rewrite(viewOf(h, b, false), content);
+    if (status != NOERROR) return;
+    if (content.size() > kMaxBlockSize) {
+      status = ERR_INSUFFICIENT_MEMORY;
+      return;
+    }
+    std::unique_ptr<unsigned char, FreeDeleter> moved(
+        static_cast<unsigned char*>(std::malloc(content.empty() ? 1 : content.size())));
+    if (!moved) {
+      status = ERR_INSUFFICIENT_MEMORY;
+      return;
+    }
+    std::memcpy(moved.get(), content.data(), content.size());
+    b.data = std::move(moved);
+    b.size = static_cast<DWORD>(content.size());
+  });
+  return status;
 }
 
 }  // namespace standin

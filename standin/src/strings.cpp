@@ -3,10 +3,13 @@
 // Both are pure lookups that the bridge makes on every path, error paths included, so
 // they are exempt from the thread guard: a text for "thread not initialised" must be
 // loadable by the very thread that is not.
+#include "nls_internal.h"
 #include "standin.h"
 
 #include <notesapi/mq.h>
+#include <notesapi/lists.h>
 #include <notesapi/os.h>
+#include <notesapi/timedate.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -69,6 +72,16 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_ACL_ENTRY_NOT_FOUND, "The access control list has no entry of that name"},
     {ERR_ACL_PRIVILEGE_RANGE, "Privilege numbers go from 0 to 79"},
     {ERR_ACL_NAME_TOO_LONG, "The name is too long for the access control list"},
+    // Time and date, text lists, character sets.
+    {ERR_TIME_INVALID, "The time or date is not a complete, valid value"},
+    {ERR_TIME_RANGE, "The time or date lies outside the supported range"},
+    {ERR_TIME_TEXT, "The text is not a time or date in the expected format"},
+    {ERR_TEXT_BUFFER_TOO_SMALL, "The buffer is too small for the whole text"},
+    {ERR_LIST_INVALID, "The text list does not fit its memory block"},
+    {ERR_LIST_ENTRY, "The text list has no entry of that number"},
+    {ERR_LIST_FULL, "The text list cannot grow: 65535 entries or bytes, or no room left"},
+    {ERR_BLOCK_LOCKED, "The memory block is locked and cannot be moved"},
+    {ERR_PATH_TOO_LONG, "The path is longer than a path buffer holds"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call
@@ -226,5 +239,8 @@ WORD OSTranslate(WORD mode, const char* in, WORD inLength, char* out, WORD outLe
     std::memcpy(out, target.data(), n * sizeof(UChar));
     return static_cast<WORD>(n * sizeof(UChar));
   }
+  // Native character set <-> LMBCS.
+  if (mode == OS_TRANSLATE_NATIVE_TO_LMBCS || mode == OS_TRANSLATE_LMBCS_TO_NATIVE)
+    return standin::translateNative(mode == OS_TRANSLATE_NATIVE_TO_LMBCS, in, inLength, out, outLength);
   return 0;
 }

@@ -195,4 +195,14 @@ JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_setShouldTerminate(JNIEn
   StandinSetShouldTerminate(on ? TRUE : FALSE);
 }
 
+// Time and date, text lists, character sets, environment. The value goes in as UTF-8:
+// zone and character-set names are ASCII.
+JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_setSetting(JNIEnv* env, jclass, jstring key,
+                                                                  jstring value) {
+  Utf name(env, key);
+  Utf text(env, value);
+  if (!name.ok() || !text.ok() || name.c_str() == nullptr) return;
+  StandinSetSetting(name.c_str(), text.c_str());
+}
+
 }  // extern "C"

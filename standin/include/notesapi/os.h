@@ -56,4 +56,38 @@ NOTESAPI DWORD OSMemGetSize(DHANDLE handle);
 NOTESAPI DWORD OSGetThreadDebug(void);
 NOTESAPI STATUS OSSetThreadDebug(DWORD flags);
 
+/* ---- Environment, directories, network paths, native translation ---- */
+
+/* OSTranslate between the native character set (setting StandinNativeCharset, an ICU
+ * converter name; default UTF-8) and LMBCS, under the same rules as modes 20 and 23;
+ * malformed or unmappable characters become the target's substitution character. */
+#define OS_TRANSLATE_NATIVE_TO_LMBCS 0
+#define OS_TRANSLATE_LMBCS_TO_NATIVE 1
+
+/* The settings (the notes.ini of NotesInitExtended and what these functions set), keys
+ * compared without regard to case. OSGetEnvironmentString copies at most bufferLength
+ * bytes of the value (cut between two characters) and a terminator, so the buffer needs
+ * bufferLength + 1 bytes; FALSE, with an empty text, when the setting does not exist.
+ * OSGetEnvironmentLong reads the whole value as a decimal LONG with an optional sign:
+ * anything else (garbage, a number out of range, a missing setting) gives 0.
+ * OSSetEnvironmentVariable with a null value removes the setting. */
+NOTESAPI BOOL OSGetEnvironmentString(const char *name, char *retValue, WORD bufferLength);
+NOTESAPI LONG OSGetEnvironmentLong(const char *name);
+NOTESAPI void OSSetEnvironmentInt(const char *name, int value);
+NOTESAPI void OSSetEnvironmentVariable(const char *name, const char *value);
+
+/* The data directory (setting Directory, default /local/notesdata) and the directory of
+ * this library, zero-terminated into a buffer of MAXPATH (256) bytes; the answer is the
+ * length. A longer directory is not written (the answer is 0, the text empty). */
+NOTESAPI WORD OSGetDataDirectory(char *retPathName);
+NOTESAPI WORD OSGetExecutableDirectory(char *retPathName);
+
+/* "port!!!server!!file", "server!!file" without a port, or the file alone without a
+ * server (an empty port or server counts as none), zero-terminated into a buffer of
+ * MAXPATH bytes. ERR_PATH_TOO_LONG when it would not fit, ERR_INVALID_ARGUMENT for a null
+ * file name or buffer. */
+#define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)
+NOTESAPI STATUS OSPathNetConstruct(const char *portName, const char *serverName,
+                                   const char *fileName, char *retPathName);
+
 #endif

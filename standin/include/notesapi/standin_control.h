@@ -55,4 +55,11 @@ NOTESAPI size_t StandinIdTable(DHANDLE hTable, NOTEID *ids, size_t size);
  * now on; setting it wakes a thread waiting in AddInIdleDelay. */
 NOTESAPI void StandinSetShouldTerminate(BOOL on);
 
+/* ---- Time and date, text lists, character sets, environment ---- */
+
+/* Sets the runtime's setting `key` to `value` (null: removes it), as a settings file or
+ * OSSetEnvironmentVariable would, without a recorded call: the local time zone
+ * (StandinTimeZone) and the native character set (StandinNativeCharset) of a test. */
+NOTESAPI void StandinSetSetting(const char *key, const char *value);
+
 #endif

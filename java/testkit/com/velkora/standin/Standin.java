@@ -171,4 +171,13 @@ public final class Standin {
         }
         return out;
     }
+
+    // Time and date, text lists, character sets, environment.
+
+    /**
+     * Sets the runtime's setting {@code key} to {@code value} (null removes it) without a
+     * recorded call: a test's local time zone ({@code StandinTimeZone}) and native
+     * character set ({@code StandinNativeCharset}).
+     */
+    public static native void setSetting(String key, String value);
 }

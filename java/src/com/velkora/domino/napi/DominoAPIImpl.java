@@ -13,6 +13,8 @@ import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
 import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.struct.DBREPLICAINFO;
 import com.velkora.domino.napi.struct.OID;
+import com.velkora.domino.napi.struct.TFMT;
+import com.velkora.domino.napi.struct.TIME;
 import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
 
@@ -424,4 +426,94 @@ public final class DominoAPIImpl {
     public static native void ACLInvertPriv(long privileges, short privNum);
 
     public static native boolean ACLIsPrivSet(long privileges, short privNum);
+
+    // Time and date. A TIMEDATE holds hundredths of a second since midnight GMT and the
+    // Julian day with its zone; a TIME takes one apart in a zone. Only the two text
+    // conversions raise DominoException; a null TIMEDATE or TIME that Domino would read or
+    // write raises NullPointerException before Domino is called.
+
+    public static native void TimeConstant(short type, TIMEDATE td);
+
+    /** The same as {@code TimeConstant(0, td)}: the minimum value, all zero. */
+    public static native void TimeDateClear(TIMEDATE td);
+
+    /** -1, 0 or 1 as {@code td1} is before, equal to or after {@code td2}. */
+    public static native int TimeDateCompare(TIMEDATE td1, TIMEDATE td2);
+
+    /** {@code td1 - td2} in seconds, signed. */
+    public static native int TimeDateDifference(TIMEDATE td1, TIMEDATE td2);
+
+    /** Adds {@code interval} hundredths of a second; a value Domino refuses is left as it was. */
+    public static native void TimeDateIncrement(TIMEDATE td, int interval);
+
+    public static native int TimeExtractDate(TIMEDATE td);
+
+    /** Takes {@code time}'s GM apart in the local zone; a value Domino refuses is left as it was. */
+    public static native void TimeGMToLocal(TIME time);
+
+    /** Takes {@code time}'s GM apart in the zone and DST flag already in {@code time}. */
+    public static native void TimeGMToLocalZone(TIME time);
+
+    /** Sets {@code time}'s GM from its fields, zone and DST flag. */
+    public static native void TimeLocalToGM(TIME time);
+
+    public static native void OSCurrentTIMEDATE(TIMEDATE retTimeDate);
+
+    public static native void OSCurrentTimeZone(BaseIntRef retZone, BaseIntRef retDST);
+
+    /**
+     * Reads at most {@code maxLength} bytes of the LMBCS text whose address is stored at
+     * {@code textPointer} and moves that stored address past what was read.
+     */
+    public static native void ConvertTextToTIMEDATE(long intlFormat, TFMT textFormat, long textPointer,
+            short maxLength, TIMEDATE td);
+
+    /** The text of {@code td}; "" for a value with nothing to show. */
+    public static native String ConvertTIMEDATEToText(long intlFormat, TFMT textFormat, TIMEDATE td);
+
+    // Text lists and character sets. A list is a WORD count, a WORD length per entry, then
+    // the entries' LMBCS texts (prefixed by a data-type WORD in an item value). Sizes,
+    // counts and entry numbers are unsigned WORDs in Java shorts: read them with
+    // {@code & 0xFFFF}. An address Domino would read or write through raises
+    // NullPointerException when it is 0; an entry of more than 65535 LMBCS bytes raises
+    // IllegalArgumentException; an embedded U+0000 is kept.
+
+    /** Domino writes the list's handle (4 bytes), locked address (8) and size (2) at the three addresses. */
+    public static native boolean ListAllocate(short numEntries, short textSize, boolean prefixDataType,
+            long rethList, long retpList, long retListSize);
+
+    /** A copy of the list at {@code pInList}, without prefix, in a memory handle the caller frees. */
+    public static native long ListDuplicate(long pInList, boolean noteItem);
+
+    /** The list's size after inserting {@code text} before entry {@code entryNumber}; 0 after a failure. */
+    public static native short ListAddEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber, String text);
+
+    public static native void ListAddText(long pList, boolean prefixDataType, short entryNumber, String text);
+
+    /** The list's size after the removal; 0 after a failure. */
+    public static native short ListRemoveEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber);
+
+    public static native short ListRemoveAllEntries(long hList, boolean prefixDataType);
+
+    public static native short ListGetNumEntries(long pList, boolean prefixDataType);
+
+    public static native short ListGetSize(long pList, boolean prefixDataType);
+
+    public static native String ListGetText(long pList, boolean prefixDataType, short entryNumber);
+
+    /** A character-set descriptor, to be given back with {@link #NLS_unload_charset}. */
+    public static native long NLS_load_charset(short csid);
+
+    public static native boolean NLS_unload_charset(long pInfo);
+
+    /**
+     * Translates between LMBCS and the descriptor's character set as {@code controlFlags}
+     * say. {@code pSize} holds the target's room in bytes (a negative size raises
+     * IllegalArgumentException) and receives the bytes written, or those needed when the
+     * target is too small; an NLS failure raises DominoException carrying its code.
+     */
+    public static native void NLS_translate(long pString, short len, long pStringTarget, BaseIntRef pSize,
+            short controlFlags, long pInfo);
 }
