@@ -152,7 +152,7 @@ STATUS NSFProfileOpen(DHANDLE hDB, const char* profileName, WORD profileNameLeng
     if (!standin::pool(*note, profile.items)) return ERR_INSUFFICIENT_MEMORY;
   }
   *rethProfileNote = store::openNote(std::move(note));
-  return NOERROR;
+  return standin::formula::afterWork("NSFProfileOpen.after");
 }
 
 // Saves the open note as the profile of the name and user. A new note takes the place
