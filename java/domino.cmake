@@ -69,3 +69,12 @@ add_jar(velkora_demo SOURCES ${DEMO_SOURCES} OUTPUT_NAME velkora-demo INCLUDE_JA
 velkora_add_junit(NAME junit_watcher CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --scan-class-path ${DOMINO_TEST_JAR} --include-tag watcher
   JVM_ARGS -Dvelkora.nsfwatch=$<TARGET_FILE:nsfwatch>)
+
+# ---- Search, formulas and compute -------------------------------------------------------
+# A formula name whose heap copy cannot be allocated: malloc is made to fail once by a
+# preloaded library. The sanitizer build preloads its own allocator first, so it skips this.
+if(NOT VELKORA_SANITIZE)
+  velkora_add_junit(NAME junit_heap_failure CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+    SELECT --select-class com.velkora.domino.napi.HeapFailureTest
+    ENV "LD_PRELOAD=$<TARGET_FILE:velkora_failing_malloc>")
+endif()
