@@ -36,8 +36,8 @@ struct Value {
   size_t size() const;
 };
 
-// Values grow no larger than a summary or a result can carry: texts of at most this many
-// bytes, lists of at most this many entries.
+// What operators and @functions build takes at most this many bytes as an item (type
+// word included), as much as a summary value or a result can carry.
 constexpr size_t kMaxValueBytes = 65535;
 
 // An item's value (without its type word) as a formula sees it; types a formula cannot

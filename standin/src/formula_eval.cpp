@@ -173,11 +173,22 @@ struct Failure {
 
 [[noreturn]] void fail(STATUS code) { throw Failure{code}; }
 
-// Values never outgrow what a summary or a result can carry.
+// The bytes a value takes as an item: type word, list header or entry lengths, entries.
+size_t itemBytes(const Value& v) {
+  switch (v.type) {
+    case Type::Number: return 2 + FORMULA_LIST_HEADER + 8 * v.numbers.size();
+    case Type::Time: return 2 + FORMULA_LIST_HEADER + 8 * v.times.size();
+    case Type::Text: break;
+  }
+  size_t n = 4;
+  for (const auto& t : v.texts) n += 2 + t.size();
+  return n;
+}
+
+// What operators and @functions build never outgrows what a result or a summary value can
+// carry: this also bounds the memory and the time a formula can take.
 Value checked(Value v) {
-  if (v.size() > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
-  for (const auto& t : v.texts)
-    if (t.size() > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
+  if (itemBytes(v) > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
   return v;
 }
 
@@ -210,10 +221,12 @@ Value arithmetic(Op op, const Value& a, const Value& b) {
   if (a.type == Type::Text && b.type == Type::Text && op == Op::Add) {
     Value out;
     out.texts.clear();
+    size_t bytes = 0;
     for (size_t i = 0; i < n; ++i) {
       const std::string& x = entry(a.texts, i);
       const std::string& y = entry(b.texts, i);
-      if (x.size() + y.size() > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
+      bytes += 2 + x.size() + y.size();
+      if (bytes > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
       out.texts.push_back(x + y);
     }
     return out;
@@ -260,6 +273,15 @@ Value arithmetic(Op op, const Value& a, const Value& b) {
   fail(ERR_FORMULA_TYPE);
 }
 
+// A total order over numbers, as sorting needs: NaN (inf - inf, or read from an item)
+// comes after every number and equals itself.
+int compareNumbers(double x, double y) {
+  const bool nx = std::isnan(x);
+  const bool ny = std::isnan(y);
+  if (nx || ny) return static_cast<int>(nx) - static_cast<int>(ny);
+  return (x > y) - (x < y);
+}
+
 // -1, 0 or 1 for entry i of a against entry j of b (same types).
 int order(const Value& a, size_t i, const Value& b, size_t j) {
   switch (a.type) {
@@ -268,30 +290,49 @@ int order(const Value& a, size_t i, const Value& b, size_t j) {
       return (c > 0) - (c < 0);
     }
     case Type::Number:
-      return (a.numbers[i] > b.numbers[j]) - (a.numbers[i] < b.numbers[j]);
+      return compareNumbers(a.numbers[i], b.numbers[j]);
     case Type::Time:
       return (ticks(a.times[i]) > ticks(b.times[j])) - (ticks(a.times[i]) < ticks(b.times[j]));
   }
   return 0;
 }
 
+// The index of the smallest (or largest) entry.
+size_t extreme(const Value& v, bool largest) {
+  size_t at = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    const int c = order(v, i, v, at);
+    if (largest ? c > 0 : c < 0) at = i;
+  }
+  return at;
+}
+
+// Whether an entry of a equals an entry of b: the right side sorted once, then a binary
+// search per entry, so long lists cost n log m rather than n * m.
+bool anyEqual(const Value& a, const Value& b) {
+  std::vector<size_t> sorted(b.size());
+  for (size_t j = 0; j < sorted.size(); ++j) sorted[j] = j;
+  std::sort(sorted.begin(), sorted.end(), [&](size_t x, size_t y) { return order(b, x, b, y) < 0; });
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), i,
+                               [&](size_t j, size_t) { return order(b, j, a, i) < 0; });
+    if (it != sorted.end() && order(a, i, b, *it) == 0) return true;
+  }
+  return false;
+}
+
+// True when any entry of a compares true with any entry of b: for the orderings that is
+// a comparison of the extremes.
 Value comparison(Op op, const Value& a, const Value& b) {
   if (a.type != b.type) fail(ERR_FORMULA_TYPE);
-  const Op asked = op == Op::Ne ? Op::Eq : op;
-  bool any = false;
-  for (size_t i = 0; i < a.size() && !any; ++i) {
-    for (size_t j = 0; j < b.size() && !any; ++j) {
-      const int c = order(a, i, b, j);
-      switch (asked) {
-        case Op::Eq: any = c == 0; break;
-        case Op::Lt: any = c < 0; break;
-        case Op::Gt: any = c > 0; break;
-        case Op::Le: any = c <= 0; break;
-        default: any = c >= 0; break;
-      }
-    }
+  switch (op) {
+    case Op::Eq: return Value::truth(anyEqual(a, b));
+    case Op::Ne: return Value::truth(!anyEqual(a, b));
+    case Op::Lt: return Value::truth(order(a, extreme(a, false), b, extreme(b, true)) < 0);
+    case Op::Le: return Value::truth(order(a, extreme(a, false), b, extreme(b, true)) <= 0);
+    case Op::Gt: return Value::truth(order(a, extreme(a, true), b, extreme(b, false)) > 0);
+    default: return Value::truth(order(a, extreme(a, true), b, extreme(b, false)) >= 0);
   }
-  return Value::truth(op == Op::Ne ? !any : any);
 }
 
 Value concatenated(std::vector<Value> parts) {
@@ -302,9 +343,8 @@ Value concatenated(std::vector<Value> parts) {
     out.texts.insert(out.texts.end(), p.texts.begin(), p.texts.end());
     out.numbers.insert(out.numbers.end(), p.numbers.begin(), p.numbers.end());
     out.times.insert(out.times.end(), p.times.begin(), p.times.end());
-    if (out.size() > kMaxValueBytes) fail(ERR_FORMULA_RESULT_TOO_LARGE);
   }
-  return out;
+  return checked(std::move(out));
 }
 
 const std::vector<std::string>& texts(const Value& v) {

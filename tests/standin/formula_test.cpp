@@ -344,6 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"Tags != \"z\"", "1", TRUE, NOERROR},
         EvalCase{"Tags != \"a\"", "0", FALSE, NOERROR},
         EvalCase{"Sizes < 0", "1", TRUE, NOERROR},
+        EvalCase{"(3 : 5) < (0 : 2)", "0", FALSE, NOERROR},
+        EvalCase{"(1 : 5) > 4 & (1 : 5) <= 1 & (1 : 5) >= 5", "1", TRUE, NOERROR},
+        EvalCase{"\"b\" : \"a\" = \"a\"", "1", TRUE, NOERROR},
+        EvalCase{"x := 1e300 * 1e300; y := x - x; (y : 1 : y) = 1 & y = y & y > x", "1", TRUE, NOERROR},
         EvalCase{"\"a\" < \"b\" & \"B\" < \"a\"", "1", TRUE, NOERROR},
         EvalCase{"@Elements(Tags) : @Elements(Missing) : @Elements(Blob)", "3:0:0", TRUE, NOERROR},
         EvalCase{"@Contains(Subject; \"lo W\") : @Begins(Subject; \"World\")", "1:0", TRUE, NOERROR},
@@ -369,6 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"Count / 0", nullptr, FALSE, ERR_FORMULA_DIVIDE_BY_ZERO},
         EvalCase{"x := \"0123456789abcdef\"; x := x + x + x + x; x := x + x + x + x; x := x + x + x + x; "
                  "x := x + x + x + x; x := x + x + x + x; x := x + x + x + x",
+                 nullptr, FALSE, ERR_FORMULA_RESULT_TOO_LARGE},
+        EvalCase{"x := 1:2:3:4:5:6:7:8; x := x:x:x:x:x:x:x:x; x := x:x:x:x:x:x:x:x; x := x:x:x:x:x:x:x:x; "
+                 "@Elements(x) = 4096 & x = 8 & !(x = 9)",
+                 "1", TRUE, NOERROR},
+        EvalCase{"x := 1:2:3:4:5:6:7:8; x := x:x:x:x:x:x:x:x; x := x:x:x:x:x:x:x:x; x := x:x:x:x:x:x:x:x; "
+                 "x := x:x:x:x:x:x:x:x",
                  nullptr, FALSE, ERR_FORMULA_RESULT_TOO_LARGE}));
 
 TEST_F(FormulaTest, FieldAssignmentsChangeTheOpenNoteOnly) {
