@@ -193,7 +193,7 @@ STATUS NSFFormulaCompile(const char* formulaName, WORD formulaNameLength, const 
                          WORD* retCompileError, WORD* retCompileErrorLine,
                          WORD* retCompileErrorColumn, WORD* retCompileErrorOffset,
                          WORD* retCompileErrorLength) {
-  Call call("NSFFormulaCompile");
+  Call call(__func__);
   call.text("formulaName", formulaName, formulaNameLength)
       .arg("formulaNameLength", formulaNameLength)
       .text("formulaText", formulaText, formulaTextLength)
@@ -243,7 +243,7 @@ STATUS NSFFormulaCompile(const char* formulaName, WORD formulaNameLength, const 
 // that looks for a terminator instead of using the length reads a wrong text.
 STATUS NSFFormulaDecompile(const char* formula, BOOL selectionFormula, DHANDLE* rethFormulaText,
                            WORD* retFormulaTextLength) {
-  Call call("NSFFormulaDecompile");
+  Call call(__func__);
   call.ptr("formula", formula)
       .arg("selectionFormula", selectionFormula)
       .ptr("rethFormulaText", rethFormulaText)
@@ -268,7 +268,7 @@ STATUS NSFFormulaDecompile(const char* formula, BOOL selectionFormula, DHANDLE* 
 // The destination runs its own statements, then the source's; it keeps its name and
 // gains the source's summary names it lacks.
 STATUS NSFFormulaMerge(DHANDLE hSrcFormula, DHANDLE hDestFormula) {
-  Call call("NSFFormulaMerge");
+  Call call(__func__);
   call.handle("hSrcFormula", hSrcFormula).handle("hDestFormula", hDestFormula);
   if (STATUS s = call.begin()) return s;
   Object source;
@@ -287,7 +287,7 @@ STATUS NSFFormulaMerge(DHANDLE hSrcFormula, DHANDLE hDestFormula) {
 
 // A name given again (without regard to case) is kept once.
 STATUS NSFFormulaSummaryItem(DHANDLE hFormula, const char* itemName, WORD itemNameLength) {
-  Call call("NSFFormulaSummaryItem");
+  Call call(__func__);
   call.handle("hFormula", hFormula)
       .text("itemName", itemName, itemNameLength)
       .arg("itemNameLength", itemNameLength);
@@ -303,7 +303,7 @@ STATUS NSFFormulaSummaryItem(DHANDLE hFormula, const char* itemName, WORD itemNa
 }
 
 STATUS NSFFormulaGetSize(DHANDLE hFormula, WORD* retFormulaLength) {
-  Call call("NSFFormulaGetSize");
+  Call call(__func__);
   call.handle("hFormula", hFormula).ptr("retFormulaLength", retFormulaLength);
   if (STATUS s = call.begin()) return s;
   if (retFormulaLength == nullptr) return ERR_INVALID_ARGUMENT;
@@ -317,7 +317,7 @@ STATUS NSFFormulaGetSize(DHANDLE hFormula, WORD* retFormulaLength) {
 
 // The flags are accepted and not used.
 STATUS NSFComputeStart(WORD flags, const void* formula, HCOMPUTE* rethCompute) {
-  Call call("NSFComputeStart");
+  Call call(__func__);
   call.arg("flags", flags).ptr("formula", formula).ptr("rethCompute", rethCompute);
   if (STATUS s = call.begin()) return s;
   if (formula == nullptr || rethCompute == nullptr) return ERR_INVALID_ARGUMENT;
@@ -333,7 +333,7 @@ STATUS NSFComputeStart(WORD flags, const void* formula, HCOMPUTE* rethCompute) {
 }
 
 STATUS NSFComputeStop(HCOMPUTE hCompute) {
-  Call call("NSFComputeStop");
+  Call call(__func__);
   call.arg("hCompute", reinterpret_cast<uintptr_t>(hCompute));
   if (STATUS s = call.begin()) return s;
   return standin::computes().remove(hCompute) ? NOERROR : ERR_INVALID_HANDLE;
@@ -344,7 +344,7 @@ STATUS NSFComputeStop(HCOMPUTE hCompute) {
 STATUS NSFComputeEvaluate(HCOMPUTE hCompute, DHANDLE hNote, DHANDLE* rethResult,
                           WORD* retResultLength, BOOL* retNoteMatchesFormula,
                           BOOL* retNoteShouldBeDeleted, BOOL* retNoteModified) {
-  Call call("NSFComputeEvaluate");
+  Call call(__func__);
   call.arg("hCompute", reinterpret_cast<uintptr_t>(hCompute))
       .handle("hNote", hNote)
       .ptr("rethResult", rethResult)
@@ -355,17 +355,14 @@ STATUS NSFComputeEvaluate(HCOMPUTE hCompute, DHANDLE hNote, DHANDLE* rethResult,
   if (STATUS s = call.begin()) return s;
   auto compute = standin::computes().find(hCompute);
   if (!compute) return ERR_INVALID_HANDLE;
-  store::OpenNotePtr note;
-  if (hNote != NULLHANDLE && !(note = store::note(hNote))) return ERR_INVALID_HANDLE;
   formula::Outcome outcome;
   std::string value;
   bool modified = false;
-  {
-    std::unique_lock<std::mutex> lock(store::mutex(), std::defer_lock);
+  // With a note, under the store mutex: reads its items, then writes its FIELD values.
+  auto run = [&](store::OpenNote* note) -> STATUS {
     formula::ItemFinder items;
-    if (note) {
-      lock.lock();
-      items = [&note](std::string_view name) -> const store::Item* {
+    if (note != nullptr) {
+      items = [note](std::string_view name) -> const store::Item* {
         for (const auto& i : note->items)
           if (formula::sameName(i.item.name, name)) return &i.item;
         return nullptr;
@@ -377,11 +374,14 @@ STATUS NSFComputeEvaluate(HCOMPUTE hCompute, DHANDLE hNote, DHANDLE* rethResult,
     formula::toItem(outcome.result, type, value);
     value.insert(0, reinterpret_cast<const char*>(&type), sizeof type);
     if (value.size() > 0xFFFF) return ERR_FORMULA_RESULT_TOO_LARGE;
-    if (note) {
-      modified = !standin::fieldWrites(outcome).empty();
-      if (!standin::writeFields(*note, outcome)) return ERR_INSUFFICIENT_MEMORY;
-    }
-  }
+    if (note == nullptr) return NOERROR;
+    modified = !standin::fieldWrites(outcome).empty();
+    return standin::writeFields(*note, outcome) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  };
+  const STATUS s = hNote != NULLHANDLE
+                       ? store::withNote(hNote, [&](store::OpenNote& note) { return run(&note); })
+                       : run(nullptr);
+  if (s != NOERROR) return s;
   if (rethResult != nullptr) {
     const DHANDLE h = standin::memoryCopy(value.data(), value.size());
     if (h == NULLHANDLE) return ERR_INSUFFICIENT_MEMORY;

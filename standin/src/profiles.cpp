@@ -126,7 +126,7 @@ using standin::Key;
 STATUS NSFProfileOpen(DHANDLE hDB, const char* profileName, WORD profileNameLength,
                       const char* userName, WORD userNameLength, BOOL copyProfile,
                       DHANDLE* rethProfileNote) {
-  Call call("NSFProfileOpen");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -138,19 +138,17 @@ STATUS NSFProfileOpen(DHANDLE hDB, const char* profileName, WORD profileNameLeng
   Key key;
   if (rethProfileNote == nullptr || !standin::keyOf(profileName, profileNameLength, userName, userNameLength, key))
     return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   auto note = std::make_shared<store::OpenNote>();
-  note->db = db;
   note->hDB = hDB;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    const store::Note* stored = standin::findProfile(*db, key);
-    const store::Note profile = stored != nullptr ? *stored : standin::newProfile(*db, key);
+  const STATUS s = store::withDatabase(hDB, [&](store::Database& db) {
+    note->db = db.shared_from_this();
+    const store::Note* stored = standin::findProfile(db, key);
+    const store::Note profile = stored != nullptr ? *stored : standin::newProfile(db, key);
     note->header = profile;
     note->header.items.clear();
-    if (!standin::pool(*note, profile.items)) return ERR_INSUFFICIENT_MEMORY;
-  }
+    return standin::pool(*note, profile.items) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  });
+  if (s != NOERROR) return s;
   *rethProfileNote = store::openNote(std::move(note));
   return standin::formula::afterWork("NSFProfileOpen.after");
 }
@@ -160,7 +158,7 @@ STATUS NSFProfileOpen(DHANDLE hDB, const char* profileName, WORD profileNameLeng
 // renamed onto another profile's name and user turns that one into a deletion stub.
 STATUS NSFProfileUpdate(DHANDLE hProfile, const char* profileName, WORD profileNameLength,
                         const char* userName, WORD userNameLength) {
-  Call call("NSFProfileUpdate");
+  Call call(__func__);
   call.handle("hProfile", hProfile)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -170,43 +168,42 @@ STATUS NSFProfileUpdate(DHANDLE hProfile, const char* profileName, WORD profileN
   Key key;
   if (!standin::keyOf(profileName, profileNameLength, userName, userNameLength, key))
     return ERR_INVALID_ARGUMENT;
-  store::OpenNotePtr note = store::note(hProfile);
-  if (!note) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Database& db = *note->db;
-  if (db.removed) return ERR_FILE_NOT_FOUND;
-  store::Note& header = note->header;
-  const store::Note* stored = header.id != 0 ? store::findNote(db, header.id) : nullptr;
-  if (stored != nullptr && stored->deleted) return ERR_NOTE_DELETED;
-  // The open note carries its key from now on, whatever it carried before.
-  for (size_t i = note->items.size(); i-- > 0;) {
-    const std::string& name = note->items[i].item.name;
-    if (standin::sameName(name, PROFILE_NAME_ITEM) || standin::sameName(name, PROFILE_USER_ITEM))
-      store::retireItem(*note, i);
-  }
-  size_t position = 0;
-  for (auto& item : standin::keyItems(key))
-    if (!store::addItem(*note, std::move(item), position++)) return ERR_INSUFFICIENT_MEMORY;
-  if (store::Note* other = standin::findProfile(db, key); other != nullptr && other->id != header.id) {
-    if (header.id == 0) {
-      header.id = other->id;
-      header.oid = other->oid;
-      header.added = other->added;
-    } else {
-      standin::makeStub(db, *other);
+  return store::withNote(hProfile, [&](store::OpenNote& note) {
+    store::Database& db = *note.db;
+    if (db.removed) return ERR_FILE_NOT_FOUND;
+    store::Note& header = note.header;
+    const store::Note* stored = header.id != 0 ? store::findNote(db, header.id) : nullptr;
+    if (stored != nullptr && stored->deleted) return ERR_NOTE_DELETED;
+    // The open note carries its key from now on, whatever it carried before.
+    for (size_t i = note.items.size(); i-- > 0;) {
+      const std::string& name = note.items[i].item.name;
+      if (standin::sameName(name, PROFILE_NAME_ITEM) || standin::sameName(name, PROFILE_USER_ITEM))
+        store::retireItem(note, i);
     }
-  }
-  standin::stamp(db, header);
-  store::Note copy = header;
-  for (const auto& item : note->items) copy.items.push_back(item.item);
-  db.state.notes[header.id] = std::move(copy);
-  return NOERROR;
+    size_t position = 0;
+    for (auto& item : standin::keyItems(key))
+      if (!store::addItem(note, std::move(item), position++)) return ERR_INSUFFICIENT_MEMORY;
+    if (store::Note* other = standin::findProfile(db, key); other != nullptr && other->id != header.id) {
+      if (header.id == 0) {
+        header.id = other->id;
+        header.oid = other->oid;
+        header.added = other->added;
+      } else {
+        standin::makeStub(db, *other);
+      }
+    }
+    standin::stamp(db, header);
+    store::Note copy = header;
+    for (const auto& item : note.items) copy.items.push_back(item.item);
+    db.state.notes[header.id] = std::move(copy);
+    return NOERROR;
+  });
 }
 
 // The profile becomes a deletion stub.
 STATUS NSFProfileDelete(DHANDLE hDB, const char* profileName, WORD profileNameLength,
                         const char* userName, WORD userNameLength) {
-  Call call("NSFProfileDelete");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -216,13 +213,12 @@ STATUS NSFProfileDelete(DHANDLE hDB, const char* profileName, WORD profileNameLe
   Key key;
   if (!standin::keyOf(profileName, profileNameLength, userName, userNameLength, key))
     return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Note* profile = standin::findProfile(*db, key);
-  if (profile == nullptr) return ERR_PROFILE_NOT_FOUND;
-  standin::makeStub(*db, *profile);
-  return NOERROR;
+  return store::withDatabase(hDB, [&](store::Database& db) {
+    store::Note* profile = standin::findProfile(db, key);
+    if (profile == nullptr) return ERR_PROFILE_NOT_FOUND;
+    standin::makeStub(db, *profile);
+    return NOERROR;
+  });
 }
 
 // The names reach the callback with their lengths, each followed by '|' rather than a
@@ -230,7 +226,7 @@ STATUS NSFProfileDelete(DHANDLE hDB, const char* profileName, WORD profileNameLe
 // used. The first non-zero answer ends the walk and is returned.
 STATUS NSFProfileEnum(DHANDLE hDB, const char* profileName, WORD profileNameLength,
                       NSFPROFILEENUMPROC callback, void* context, DWORD flags) {
-  Call call("NSFProfileEnum");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -239,18 +235,16 @@ STATUS NSFProfileEnum(DHANDLE hDB, const char* profileName, WORD profileNameLeng
       .arg("flags", flags);
   if (STATUS s = call.begin()) return s;
   if (callback == nullptr) return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   const bool all = profileName == nullptr || profileNameLength == 0;
   const std::string wanted = all ? std::string() : std::string(profileName, profileNameLength);
   std::vector<std::pair<NOTEID, Key>> profiles;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    for (const auto& [id, note] : db->state.notes) {
+  const STATUS s = store::withDatabase(hDB, [&](store::Database& db) {
+    for (const auto& [id, note] : db.state.notes) {
       auto key = standin::keyOfNote(note);
       if (key && (all || standin::sameName(key->name, wanted))) profiles.emplace_back(id, *key);
     }
-  }
+  });
+  if (s != NOERROR) return s;
   for (const auto& [id, key] : profiles) {
     const std::string name = key.name + "|";
     const std::string user = key.user + "|";
@@ -267,7 +261,7 @@ STATUS NSFProfileGetField(DHANDLE hDB, const char* profileName, WORD profileName
                           const char* userName, WORD userNameLength, const char* fieldName,
                           WORD fieldNameLength, WORD* retDatatype, BLOCKID* retbhValue,
                           DWORD* retValueLength) {
-  Call call("NSFProfileGetField");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -283,13 +277,10 @@ STATUS NSFProfileGetField(DHANDLE hDB, const char* profileName, WORD profileName
   if (!standin::keyOf(profileName, profileNameLength, userName, userNameLength, key) ||
       fieldName == nullptr || fieldNameLength == 0 || retbhValue == nullptr)
     return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   WORD type = 0;
   std::string value;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    const store::Note* profile = standin::findProfile(*db, key);
+  const STATUS s = store::withDatabase(hDB, [&](store::Database& db) {
+    const store::Note* profile = standin::findProfile(db, key);
     if (profile == nullptr) return ERR_PROFILE_NOT_FOUND;
     const std::string_view field(fieldName, fieldNameLength);
     auto item = std::find_if(profile->items.begin(), profile->items.end(),
@@ -298,7 +289,9 @@ STATUS NSFProfileGetField(DHANDLE hDB, const char* profileName, WORD profileName
     type = item->type;
     value.assign(reinterpret_cast<const char*>(&type), sizeof type);
     value += item->data;
-  }
+    return NOERROR;
+  });
+  if (s != NOERROR) return s;
   const DHANDLE h = standin::memoryCopy(value.data(), value.size());
   if (h == NULLHANDLE) return ERR_INSUFFICIENT_MEMORY;
   *retbhValue = BLOCKID{h, 0};
@@ -311,7 +304,7 @@ STATUS NSFProfileSetField(DHANDLE hDB, const char* profileName, WORD profileName
                           const char* userName, WORD userNameLength, const char* fieldName,
                           WORD fieldNameLength, WORD datatype, const void* value,
                           DWORD valueLength) {
-  Call call("NSFProfileSetField");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .text("profileName", profileName, profileNameLength)
       .arg("profileNameLength", profileNameLength)
@@ -329,21 +322,20 @@ STATUS NSFProfileSetField(DHANDLE hDB, const char* profileName, WORD profileName
       (value == nullptr && valueLength != 0))
     return ERR_INVALID_ARGUMENT;
   if (valueLength > standin::kMaxBlockSize) return ERR_INSUFFICIENT_MEMORY;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   store::Item item{std::string(fieldName, fieldNameLength), ITEM_SUMMARY, datatype,
                    value != nullptr ? std::string(static_cast<const char*>(value), valueLength)
                                     : std::string()};
-  std::lock_guard<std::mutex> lock(store::mutex());
-  if (db->removed) return ERR_FILE_NOT_FOUND;
-  store::Note* profile = standin::findProfile(*db, key);
-  store::Note created;
-  if (profile == nullptr) {
-    created = standin::newProfile(*db, key);
-    profile = &created;
-  }
-  standin::replaceItem(profile->items, std::move(item));
-  standin::stamp(*db, *profile);
-  if (profile == &created) db->state.notes[created.id] = std::move(created);
-  return NOERROR;
+  return store::withDatabase(hDB, [&](store::Database& db) {
+    if (db.removed) return ERR_FILE_NOT_FOUND;
+    store::Note* profile = standin::findProfile(db, key);
+    store::Note created;
+    if (profile == nullptr) {
+      created = standin::newProfile(db, key);
+      profile = &created;
+    }
+    standin::replaceItem(profile->items, std::move(item));
+    standin::stamp(db, *profile);
+    if (profile == &created) db.state.notes[created.id] = std::move(created);
+    return NOERROR;
+  });
 }

@@ -160,9 +160,6 @@ std::vector<std::pair<std::string, std::string>> summaryEntries(const store::Not
 STATUS search(const char* viewTitle, const Request& r) {
   (void)viewTitle;  // recorded, not used
   if (r.routine == nullptr) return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(r.hDB);
-  if (!db) return ERR_INVALID_HANDLE;
-
   formula::Object object;
   std::shared_ptr<const formula::Program> program;
   if (r.hFormula != NULLHANDLE) {
@@ -192,34 +189,36 @@ STATUS search(const char* viewTitle, const Request& r) {
 
   std::vector<NOTEID> candidates;
   TIMEDATE until;
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    for (const auto& [id, note] : db->state.notes) {
+  const STATUS taken = store::withDatabase(r.hDB, [&](store::Database& db) {
+    for (const auto& [id, note] : db.state.notes) {
       if (!(note.noteClass & r.noteClassMask) || ticksOf(note.modified) <= since) continue;
       if ((note.deleted && !stubs) || !passes(id)) continue;
       candidates.push_back(id);
     }
     until = clockTick();
-  }
+  });
+  if (taken != NOERROR) return taken;
 
   std::unique_ptr<char[]> summary(wantSummary ? new char[kSummaryCapacity] : nullptr);
   STATUS answer = NOERROR;
   for (NOTEID id : candidates) {
     SEARCH_MATCH match;
     std::memset(&match, 0, sizeof match);
-    {
-      std::lock_guard<std::mutex> lock(store::mutex());
-      const store::Note* note = store::findNote(*db, id);
-      if (note == nullptr || (note->deleted && !stubs)) continue;
+    bool found = false;
+    // The database handle is looked up for every note: a routine that closed it ends the
+    // walk with ERR_INVALID_HANDLE.
+    answer = store::withDatabase(r.hDB, [&](store::Database& db) {
+      const store::Note* note = store::findNote(db, id);
+      if (note == nullptr || (note->deleted && !stubs)) return;
       formula::Outcome outcome;
       if (!note->deleted) {
-        if (!readable(*note, names)) continue;
+        if (!readable(*note, names)) return;
         if (program) {
           outcome = formula::evaluate(*program, [note](std::string_view name) { return firstItem(*note, name); });
-          if (outcome.status != NOERROR || !outcome.matches) continue;
+          if (outcome.status != NOERROR || !outcome.matches) return;
         }
       }
-      match.ID.File = db->dbid;
+      match.ID.File = db.dbid;
       match.ID.Note = note->modified;
       match.ID.NoteID = id;
       match.OriginatorID = note->oid;
@@ -233,7 +232,10 @@ STATUS search(const char* viewTitle, const Request& r) {
         std::memcpy(&table, summary.get(), sizeof table);
         match.SummaryLength = table.Length;
       }
-    }
+      found = true;
+    });
+    if (answer != NOERROR) break;
+    if (!found) continue;
     answer = r.routine(r.context, &match, reinterpret_cast<ITEM_TABLE*>(summary.get()));
     if (answer != NOERROR) break;
   }
@@ -247,7 +249,7 @@ STATUS search(const char* viewTitle, const Request& r) {
 STATUS NSFSearch(DHANDLE hDB, DHANDLE hFormula, const char* viewTitle, WORD searchFlags,
                  WORD noteClassMask, TIMEDATE* since, NSFSEARCHPROC routine, void* context,
                  TIMEDATE* retUntil) {
-  Call call("NSFSearch");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .handle("hFormula", hFormula)
       .text("viewTitle", viewTitle)
@@ -266,7 +268,7 @@ STATUS NSFSearchWithUserNameList(DHANDLE hDB, DHANDLE hFormula, const char* view
                                  WORD searchFlags, WORD noteClassMask, TIMEDATE* since,
                                  NSFSEARCHPROC routine, void* context, TIMEDATE* retUntil,
                                  DHANDLE hNamesList) {
-  Call call("NSFSearchWithUserNameList");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .handle("hFormula", hFormula)
       .text("viewTitle", viewTitle)
@@ -288,7 +290,7 @@ STATUS NSFSearchExtended3(DHANDLE hDB, DHANDLE hFormula, DHANDLE hFilter, DWORD 
                           DWORD searchFlags2, DWORD searchFlags3, DWORD searchFlags4,
                           WORD noteClassMask, TIMEDATE* since, NSFSEARCHPROC routine,
                           void* context, TIMEDATE* retUntil, DHANDLE hNamesList) {
-  Call call("NSFSearchExtended3");
+  Call call(__func__);
   call.handle("hDB", hDB)
       .handle("hFormula", hFormula)
       .handle("hFilter", hFilter)

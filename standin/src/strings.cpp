@@ -5,10 +5,8 @@
 // loadable by the very thread that is not.
 #include "standin.h"
 
-#include <notesapi/formula.h>
 #include <notesapi/mq.h>
 #include <notesapi/os.h>
-#include <notesapi/profile.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>

@@ -5,35 +5,14 @@
 #define NOTESAPI_FORMULA_H
 
 #include "callbacks.h"
+#include "errors.h"
 #include "structs.h"
 
 /* A running evaluation of one compiled formula. Pointer-sized: every handle has bits above
  * 32 set, so a caller that keeps only 32 bits of it holds an invalid handle. */
 typedef struct COMPUTE_CONTEXT *HCOMPUTE;
 
-/* NSFFormulaCompile answers ERR_FORMULA_COMPILE with one of the compile errors below in
- * *retCompileError and the error's place in the text: line and column from 1, offset from
- * 0, and length, all in LMBCS bytes. */
-#define ERR_FORMULA_COMPILE ((STATUS)0x3E60)          /* the formula does not compile */
-#define ERR_FORMULA_SYNTAX ((STATUS)0x3E61)           /* a symbol that cannot stand there */
-#define ERR_FORMULA_INCOMPLETE ((STATUS)0x3E62)       /* the text ends inside a statement */
-#define ERR_FORMULA_UNTERMINATED ((STATUS)0x3E63)     /* a text constant without its closing quote */
-#define ERR_FORMULA_BAD_CHARACTER ((STATUS)0x3E64)    /* a character the language does not use */
-#define ERR_FORMULA_UNKNOWN_FUNCTION ((STATUS)0x3E65) /* an @function the language lacks */
-#define ERR_FORMULA_ARGUMENT_COUNT ((STATUS)0x3E66)   /* too many or too few arguments */
-#define ERR_FORMULA_NAME_EXPECTED ((STATUS)0x3E67)    /* a field name must stand here */
-#define ERR_FORMULA_EMPTY ((STATUS)0x3E68)            /* no statement at all */
-#define ERR_FORMULA_TOO_LARGE ((STATUS)0x3E69)        /* the compiled formula exceeds 65535 bytes */
-#define ERR_FORMULA_NAME_TOO_LONG ((STATUS)0x3E6A)    /* a field or variable name over 255 bytes */
-#define ERR_FORMULA_BAD_NUMBER ((STATUS)0x3E6B)       /* a number constant out of range */
-#define ERR_FORMULA_TOO_DEEP ((STATUS)0x3E6C)         /* expressions nested over 200 levels */
-
-/* Other answers of the formula, compute and search functions. */
-#define ERR_FORMULA_INVALID ((STATUS)0x3E70)          /* the address or handle holds no compiled formula */
-#define ERR_FORMULA_LOCKED ((STATUS)0x3E71)           /* a locked formula cannot be changed */
-#define ERR_FORMULA_TYPE ((STATUS)0x3E72)             /* a value of the wrong type for its operator */
-#define ERR_FORMULA_DIVIDE_BY_ZERO ((STATUS)0x3E73)
-#define ERR_FORMULA_RESULT_TOO_LARGE ((STATUS)0x3E74) /* a result of more than 65535 bytes */
+/* Its status codes (ERR_FORMULA_...) are in errors.h. */
 
 /* A compiled formula (what OSLockObject gives for a formula handle) starts with this
  * header; the source text, the formula's name and its summary names follow, in that

@@ -5,9 +5,8 @@
 #define NOTESAPI_PROFILE_H
 
 #include "callbacks.h"
+#include "errors.h"
 #include "structs.h"
-
-#define ERR_PROFILE_NOT_FOUND ((STATUS)0x3E78) /* no profile of that name and user */
 
 /* The items that make a note a profile: its name, and its user (absent for none). */
 #define PROFILE_NAME_ITEM "$ProfileName"
