@@ -79,3 +79,12 @@ get_target_property(UNBOUND_IDENUMERATEPROC_JAR velkora_unbound_idenumerateproc 
 velkora_add_junit(NAME junit_idenumerate_unbound
   CLASSPATH ${UNBOUND_IDENUMERATEPROC_JAR} ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --select-class com.velkora.domino.napi.IdEnumerateUnboundTest)
+
+# ---- Search, formulas and compute -------------------------------------------------------
+# A formula name whose heap copy cannot be allocated: malloc is made to fail once by a
+# preloaded library. The sanitizer build preloads its own allocator first, so it skips this.
+if(NOT VELKORA_SANITIZE)
+  velkora_add_junit(NAME junit_heap_failure CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+    SELECT --select-class com.velkora.domino.napi.HeapFailureTest
+    ENV "LD_PRELOAD=$<TARGET_FILE:velkora_failing_malloc>")
+endif()

@@ -82,6 +82,26 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_LIST_FULL, "The text list cannot grow: 65535 entries or bytes, or no room left"},
     {ERR_BLOCK_LOCKED, "The memory block is locked and cannot be moved"},
     {ERR_PATH_TOO_LONG, "The path is longer than a path buffer holds"},
+    // Formulas, compute, search and profiles.
+    {ERR_FORMULA_COMPILE, "The formula does not compile"},
+    {ERR_FORMULA_SYNTAX, "This symbol cannot stand here in a formula"},
+    {ERR_FORMULA_INCOMPLETE, "The formula ends before its statement is complete"},
+    {ERR_FORMULA_UNTERMINATED, "Text constant without its closing quote"},
+    {ERR_FORMULA_BAD_CHARACTER, "Character not allowed in a formula"},
+    {ERR_FORMULA_UNKNOWN_FUNCTION, "Unknown @function"},
+    {ERR_FORMULA_ARGUMENT_COUNT, "Wrong number of arguments for the @function"},
+    {ERR_FORMULA_NAME_EXPECTED, "A field name is needed here"},
+    {ERR_FORMULA_EMPTY, "The formula has no statement"},
+    {ERR_FORMULA_TOO_LARGE, "The compiled formula would exceed 65535 bytes"},
+    {ERR_FORMULA_NAME_TOO_LONG, "A name in the formula is longer than 255 bytes"},
+    {ERR_FORMULA_BAD_NUMBER, "Number constant out of range"},
+    {ERR_FORMULA_TOO_DEEP, "The formula nests more than 200 levels deep"},
+    {ERR_FORMULA_INVALID, "Not a compiled formula"},
+    {ERR_FORMULA_LOCKED, "The formula is locked: unlock it before changing it"},
+    {ERR_FORMULA_TYPE, "Wrong data type for an operator or @function"},
+    {ERR_FORMULA_DIVIDE_BY_ZERO, "Division by zero in a formula"},
+    {ERR_FORMULA_RESULT_TOO_LARGE, "A formula value is larger than 65535 bytes"},
+    {ERR_PROFILE_NOT_FOUND, "No profile of that name and user"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

@@ -49,4 +49,29 @@
 #define ERR_ACL_PRIVILEGE_RANGE ((STATUS)0x3E52) /* a privilege number beyond the set's 80 */
 #define ERR_ACL_NAME_TOO_LONG ((STATUS)0x3E53)   /* over 255 bytes, or 15 for a privilege */
 
+
+/* Formulas, compute, search and profiles (formula.h, profile.h). NSFFormulaCompile
+ * answers ERR_FORMULA_COMPILE with one of the compile errors in *retCompileError and the
+ * error's place in the text: line and column from 1, offset from 0, and length, all in
+ * LMBCS bytes. */
+#define ERR_FORMULA_COMPILE ((STATUS)0x3E60)          /* the formula does not compile */
+#define ERR_FORMULA_SYNTAX ((STATUS)0x3E61)           /* a symbol that cannot stand there */
+#define ERR_FORMULA_INCOMPLETE ((STATUS)0x3E62)       /* the text ends inside a statement */
+#define ERR_FORMULA_UNTERMINATED ((STATUS)0x3E63)     /* a text constant without its closing quote */
+#define ERR_FORMULA_BAD_CHARACTER ((STATUS)0x3E64)    /* a character the language does not use */
+#define ERR_FORMULA_UNKNOWN_FUNCTION ((STATUS)0x3E65) /* an @function the language lacks */
+#define ERR_FORMULA_ARGUMENT_COUNT ((STATUS)0x3E66)   /* too many or too few arguments */
+#define ERR_FORMULA_NAME_EXPECTED ((STATUS)0x3E67)    /* a field name must stand here */
+#define ERR_FORMULA_EMPTY ((STATUS)0x3E68)            /* no statement at all */
+#define ERR_FORMULA_TOO_LARGE ((STATUS)0x3E69)        /* the compiled formula exceeds 65535 bytes */
+#define ERR_FORMULA_NAME_TOO_LONG ((STATUS)0x3E6A)    /* a field or variable name over 255 bytes */
+#define ERR_FORMULA_BAD_NUMBER ((STATUS)0x3E6B)       /* a number constant out of range */
+#define ERR_FORMULA_TOO_DEEP ((STATUS)0x3E6C)         /* expressions nested over 200 levels */
+#define ERR_FORMULA_INVALID ((STATUS)0x3E70)          /* the address or handle holds no compiled formula */
+#define ERR_FORMULA_LOCKED ((STATUS)0x3E71)           /* a locked formula cannot be changed */
+#define ERR_FORMULA_TYPE ((STATUS)0x3E72)             /* a value of the wrong type for its operator */
+#define ERR_FORMULA_DIVIDE_BY_ZERO ((STATUS)0x3E73)
+#define ERR_FORMULA_RESULT_TOO_LARGE ((STATUS)0x3E74) /* a value of more than 65535 bytes */
+#define ERR_PROFILE_NOT_FOUND ((STATUS)0x3E78)        /* no profile of that name and user */
+
 #endif

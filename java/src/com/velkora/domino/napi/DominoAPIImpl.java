@@ -516,4 +516,90 @@ public final class DominoAPIImpl {
      */
     public static native void NLS_translate(long pString, short len, long pStringTarget, BaseIntRef pSize,
             short controlFlags, long pInfo);
+
+    // Search, formulas and compute. A compiled formula's handle is a memory handle of the
+    // caller's (OSMemFree); its address for NSFFormulaDecompile and NSFComputeStart comes
+    // from OSLockObject. Names and texts longer than 65535 LMBCS bytes raise
+    // IllegalArgumentException before Domino is called.
+
+    /**
+     * Calls {@code enumRoutine} once per note found, on this thread, inside this call. The
+     * SEARCH_MATCH and summary buffer addresses it receives are valid only during that call:
+     * read them then and keep neither. The callback's 413 ends the search without an error;
+     * another non-zero answer raises, and an exception the callback throws reaches the
+     * caller as it is. A null {@code enumRoutine} raises NullPointerException.
+     */
+    public static native void NSFSearch(long hDb, long hFormula, String viewTitle, short searchFlags,
+            short noteClassMask, TIMEDATE since, com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine,
+            TIMEDATE retUntil);
+
+    /** As {@link #NSFSearch}, reading notes as the names list {@code hNamesList} may. */
+    public static native void NSFSearchWithUserNameList(long hDb, long hFormula, String viewTitle,
+            short searchFlags, short noteClassMask, TIMEDATE since,
+            com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine, TIMEDATE retUntil, long hNamesList);
+
+    /** As {@link #NSFSearchWithUserNameList}, limited by the ID table {@code hFilter} as {@code filterFlags} say. */
+    public static native void NSFSearchExtended3(long hDb, long hFormula, long hFilter, int filterFlags,
+            String viewTitle, int searchFlags, int searchFlags1, int searchFlags2, int searchFlags3,
+            int searchFlags4, short noteClassMask, TIMEDATE since,
+            com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine, TIMEDATE retUntil, long hNamesList);
+
+    /**
+     * A formula handle of the caller's, or 0 with {@link FormulaException} thrown, whose
+     * compile error, line, column, offset and length the six references receive as well.
+     * A null name passes none; an empty one a name of no bytes.
+     */
+    public static native long NSFFormulaCompile(String formulaName, String formulaText,
+            BaseIntRef retFormulaLength, BaseIntRef retCompileError, BaseIntRef retCompileErrorLine,
+            BaseIntRef retCompileErrorColumn, BaseIntRef retCompileErrorOffset,
+            BaseIntRef retCompileErrorLength);
+
+    /** The text of the compiled formula at {@code formula} (a locked formula handle); null after an error. */
+    public static native String NSFFormulaDecompile(long formula, boolean selectionFormula);
+
+    /** Appends the source formula to the destination formula. */
+    public static native boolean NSFFormulaMerge(long hSrcFormula, long hDestFormula);
+
+    public static native void NSFFormulaSummaryItem(long hFormula, String itemName);
+
+    public static native short NSFFormulaGetSize(long hFormula);
+
+    /** A pointer-sized compute handle (all 64 bits matter), released with {@link #NSFComputeStop}. */
+    public static native long NSFComputeStart(short flags, long formula);
+
+    public static native boolean NSFComputeStop(long hCompute);
+
+    /** The result value in a memory handle of the caller's (type word first); 0 after an error. */
+    public static native long NSFComputeEvaluate(long hCompute, long hNote, BaseIntRef retResultLength,
+            BaseIntRef retNoteMatchesFormula, BaseIntRef retNoteShouldBeDeleted, BaseIntRef retNoteModified);
+
+    // Profiles. Names longer than 65535 LMBCS bytes raise IllegalArgumentException before
+    // Domino is called; a null or empty user name names the database-wide profile.
+
+    /** A note handle of the caller's (NSFNoteClose): the profile, or a new unsaved one. */
+    public static native long NSFProfileOpen(long hDb, String profileName, String userName, boolean copyProfile);
+
+    public static native void NSFProfileUpdate(long hNote, String profileName, String userName);
+
+    public static native void NSFProfileDelete(long hDb, String profileName, String userName);
+
+    /**
+     * Calls {@code Callback} once per profile of {@code profileName} (every profile when it is
+     * null), on this thread, inside this call; 413 ends the walk without an error. A null
+     * {@code Callback} raises NullPointerException.
+     */
+    public static native void NSFProfileEnum(long hDb, String profileName,
+            com.velkora.domino.napi.proc.NSFPROFILEENUMPROC Callback, int flags);
+
+    /**
+     * Writes the field's 16-bit type, its value's BLOCKID and its 32-bit length at the three
+     * native addresses. The value lives in a memory block that belongs to the caller from
+     * then on: free its pool with {@link #OSMemFree}. A missing field raises like any error.
+     */
+    public static native void NSFProfileGetField(long hDb, String profileName, String userName,
+            String fieldName, long retDatatype, long retbhValue, long retValueLength);
+
+    /** The value at {@code value} (without its type word) is copied; the memory stays the caller's. */
+    public static native void NSFProfileSetField(long hDb, String profileName, String userName,
+            String fieldName, short datatype, long value, int valueLength);
 }
