@@ -40,6 +40,12 @@ constexpr DWORD kMaxBlockSize = 256u * 1024u * 1024u;
 // Status texts (OSLoadString): nullptr for a code without a text of its own.
 const char* statusText(STATUS code);
 
+// ---------------------------------------------------------------------------------------
+// Rich text (memory.cpp): the address of `length` bytes at `offset` of a memory block or
+// an item pool, valid while the block lives; null for an unknown handle or a range
+// beyond the block.
+const void* blockRange(DHANDLE h, DWORD offset, DWORD length);
+
 }  // namespace standin
 
 #endif
