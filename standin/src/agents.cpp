@@ -209,17 +209,25 @@ bool enabledFlag(const store::Note& note) {
 // Replaces every item of the name on the open note with one text item, where the first
 // of them stood.
 STATUS setText(DHANDLE hNote, const std::string& name, const std::string& text) {
-  store::OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  size_t position = n->items.size();
-  for (size_t i = n->items.size(); i-- > 0;) {
-    if (!store::sameName(n->items[i].item.name, name.c_str(), name.size())) continue;
-    position = i;
-    store::retireItem(*n, i);
-  }
-  store::Item item{name, ITEM_SUMMARY, TYPE_TEXT, text};
-  return store::addItem(*n, std::move(item), position) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  return store::withNote(hNote, [&](store::OpenNote& n) {
+    size_t position = n.items.size();
+    for (size_t i = n.items.size(); i-- > 0;) {
+      if (!store::sameName(n.items[i].item.name, name.c_str(), name.size())) continue;
+      position = i;
+      store::retireItem(n, i);
+    }
+    store::Item item{name, ITEM_SUMMARY, TYPE_TEXT, text};
+    return store::addItem(n, std::move(item), position) ? NOERROR : ERR_INSUFFICIENT_MEMORY;
+  });
+}
+
+// Runs body(Note*) on the agent's stored note (null when gone) under the store mutex; the
+// agent holds its database, not a handle to it.
+template <class F>
+STATUS withAgentNote(const Agent& agent, F&& body) {
+  std::lock_guard<std::mutex> hold(store::mutex());
+  store::Note* note = agent.db->removed ? nullptr : store::findNote(*agent.db, agent.noteID);
+  return body(note);
 }
 
 // Where a run's lines go.
@@ -282,12 +290,9 @@ STATUS AgentOpen(DHANDLE hDB, NOTEID noteID, HAGENT* rethAgent) {
   call.handle("hDB", hDB).arg("noteID", noteID).ptr("rethAgent", rethAgent);
   if (STATUS s = call.begin()) return s;
   if (rethAgent == nullptr) return ERR_INVALID_ARGUMENT;
-  store::DatabasePtr db = store::database(hDB);
-  if (!db) return ERR_INVALID_HANDLE;
   auto agent = std::make_shared<standin::Agent>();
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    const store::Note* note = store::findNote(*db, noteID);
+  const STATUS s = store::withDatabase(hDB, [&](store::Database& db) {
+    const store::Note* note = store::findNote(db, noteID);
     if (note == nullptr) return ERR_NOTE_NOT_FOUND;
     if (note->deleted) return ERR_NOTE_DELETED;
     if (note->noteClass != NOTE_CLASS_FILTER) return ERR_NOT_AN_AGENT;
@@ -295,8 +300,10 @@ STATUS AgentOpen(DHANDLE hDB, NOTEID noteID, HAGENT* rethAgent) {
     if (title != nullptr && title->type == TYPE_TEXT) agent->title = title->data;
     agent->enabled = standin::enabledFlag(*note);
     agent->script = standin::scriptOf(*note);
-  }
-  agent->db = std::move(db);
+    agent->db = db.shared_from_this();
+    return NOERROR;
+  });
+  if (s != NOERROR) return s;
   agent->noteID = noteID;
   *rethAgent = standin::pointerHandle<HAGENT>(standin::agents().add(std::move(agent)));
   return NOERROR;
@@ -316,17 +323,17 @@ STATUS AgentDelete(HAGENT hAgent) {
   if (STATUS s = call.begin()) return s;
   AgentPtr agent = standin::agentOf(hAgent);
   if (!agent) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  store::Note* stored = store::findNote(*agent->db, agent->noteID);
-  if (stored == nullptr || agent->db->removed) return ERR_NOTE_NOT_FOUND;
-  if (stored->deleted) return ERR_NOTE_DELETED;
-  // A deletion stub, as NSFNoteDeleteExtended leaves it.
-  stored->deleted = true;
-  stored->items.clear();
-  stored->modified = store::touchData(*agent->db);
-  stored->oid.Sequence += 1;
-  stored->oid.SequenceTime = stored->modified;
-  return NOERROR;
+  return standin::withAgentNote(*agent, [&](store::Note* stored) {
+    if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
+    if (stored->deleted) return ERR_NOTE_DELETED;
+    // A deletion stub, as NSFNoteDeleteExtended leaves it.
+    stored->deleted = true;
+    stored->items.clear();
+    stored->modified = store::touchData(*agent->db);
+    stored->oid.Sequence += 1;
+    stored->oid.SequenceTime = stored->modified;
+    return NOERROR;
+  });
 }
 
 BOOL AgentIsEnabled(HAGENT hAgent) {
@@ -415,11 +422,10 @@ STATUS AgentRun(HAGENT hAgent, HAGENTCTX hContext, DHANDLE hSelection, DWORD dwC
     selection.resize(n);
     selection.resize(std::min(n, StandinIdTable(hSelection, selection.data(), n)));
   }
-  {
-    std::lock_guard<std::mutex> lock(store::mutex());
-    const store::Note* stored = store::findNote(*agent->db, agent->noteID);
-    if (stored == nullptr || stored->deleted || agent->db->removed) return ERR_NOTE_DELETED;
-  }
+  const STATUS present = standin::withAgentNote(*agent, [](store::Note* stored) {
+    return stored == nullptr || stored->deleted ? ERR_NOTE_DELETED : NOERROR;
+  });
+  if (present != NOERROR) return present;
   if (!agent->enabled) return ERR_AGENT_DISABLED;
   std::vector<standin::Command> commands;
   if (!standin::parse(agent->script, commands)) return ERR_AGENT_SCRIPT;

@@ -381,10 +381,9 @@ STATUS MIMEConvertCDParts(DHANDLE hNote, BOOL bCanonical, BOOL bIsMIME, CCHANDLE
   call.handle("hNote", hNote).arg("bCanonical", bCanonical).arg("bIsMIME", bIsMIME).ptr("hCC", hCC);
   if (STATUS s = call.begin()) return s;
   if (hCC != nullptr) return ERR_CC_NOT_SUPPORTED;
-  store::OpenNotePtr n = store::note(hNote);
-  if (!n) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(store::mutex());
-  return bIsMIME ? standin::toComposite(*n) : standin::toMime(*n, bCanonical != FALSE);
+  return store::withNote(hNote, [&](store::OpenNote& n) {
+    return bIsMIME ? standin::toComposite(n) : standin::toMime(n, bCanonical != FALSE);
+  });
 }
 
 BOOL MIMEEntityIsMultiPart(PMIMEENTITY pEntity) {
