@@ -6,6 +6,8 @@
 
 #include <notesapi/agents.h>
 
+#include <type_traits>
+
 #include "runtime/holders.h"
 #include "runtime/status.h"
 #include "runtime/values.h"
