@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu-dev
           libsqlite3-dev libgtest-dev googletest clang libclang-rt-14-dev
           libxerial-sqlite-jdbc-java libbenchmark-dev valgrind)
+# Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type table.
+packages+=(libssl-dev media-types)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -18,3 +18,15 @@ echo "fuzz_json: replaying the corpus"
 echo "fuzz_json: fuzzing for ${seconds}s"
 "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
           "$b/corpus" "$seeds"
+
+# ---- The stand-in's composite walk ------------------------------------------------------
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_composite -j2 >/dev/null
+fuzzer="$b/standin/fuzz/fuzz_composite"
+seeds="$root/standin/fuzz/corpus"
+mkdir -p "$b/corpus-composite"
+echo "fuzz_composite: replaying the corpus"
+"$fuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-composite" "$seeds"
+echo "fuzz_composite: fuzzing for ${seconds}s"
+"$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+          "$b/corpus-composite" "$seeds"

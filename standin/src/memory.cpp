@@ -290,3 +290,19 @@ void OSMemoryFree(MEMHANDLE handle) {
   if (call.begin()) return;
   standin::release(handle);
 }
+
+// ---- Rich text ----------------------------------------------------------------------
+// The composite walk reads a value where it lies, in a memory block or an item pool.
+
+namespace standin {
+
+const void* blockRange(DHANDLE h, DWORD offset, DWORD length) {
+  const void* address = nullptr;
+  withBlock(h, [&](const Block& b) {
+    if (offset > b.size || length > b.size - offset) return;
+    address = b.data.get() + offset;
+  });
+  return address;
+}
+
+}  // namespace standin

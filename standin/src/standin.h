@@ -75,6 +75,11 @@ MemoryReplace memoryReplace(DHANDLE h, const void* data, size_t size);
 // Copies the whole of a memory block (not an item pool); false for an unknown handle.
 bool memoryBytes(DHANDLE h, std::string& out);
 
+// Rich text (memory.cpp): the address of `length` bytes at `offset` of a memory block or
+// an item pool, valid while the block lives; null for an unknown handle or a range
+// beyond the block.
+const void* blockRange(DHANDLE h, DWORD offset, DWORD length);
+
 }  // namespace standin
 
 #endif

@@ -102,6 +102,18 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_FORMULA_DIVIDE_BY_ZERO, "Division by zero in a formula"},
     {ERR_FORMULA_RESULT_TOO_LARGE, "A formula value is larger than 65535 bytes"},
     {ERR_PROFILE_NOT_FOUND, "No profile of that name and user"},
+    // Agents, rich text and MIME.
+    {ERR_NOT_AN_AGENT, "The note is not an agent"},
+    {ERR_AGENT_DISABLED, "The agent is disabled"},
+    {ERR_AGENT_SCRIPT, "The agent's script has a line that cannot run"},
+    {ERR_AGENT_TIMEOUT, "The agent ran past its time limit"},
+    {ERR_AGENT_NO_DOCUMENT, "The agent's run context has no document"},
+    {ERR_CD_TRUNCATED_HEADER, "A rich-text record's header runs past the end of the value"},
+    {ERR_CD_SHORT_RECORD, "A rich-text record is shorter than its header"},
+    {ERR_CD_OVERRUN, "A rich-text record runs past the end of the value"},
+    {ERR_CC_NOT_SUPPORTED, "Compound-text handles are not supported"},
+    {ERR_MIME_UNSUPPORTED, "The MIME part cannot be converted"},
+    {ERR_MIME_PART_TOO_LARGE, "The converted body is too large for one MIME part"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

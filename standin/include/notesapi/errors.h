@@ -74,4 +74,17 @@
 #define ERR_FORMULA_RESULT_TOO_LARGE ((STATUS)0x3E74) /* a value of more than 65535 bytes */
 #define ERR_PROFILE_NOT_FOUND ((STATUS)0x3E78)        /* no profile of that name and user */
 
+/* Agents, rich text and MIME. */
+#define ERR_NOT_AN_AGENT ((STATUS)0x3EC0)        /* the note is not of class NOTE_CLASS_FILTER */
+#define ERR_AGENT_DISABLED ((STATUS)0x3EC1)      /* AgentRun of a disabled agent */
+#define ERR_AGENT_SCRIPT ((STATUS)0x3EC2)        /* a script line the agent cannot run */
+#define ERR_AGENT_TIMEOUT ((STATUS)0x3EC3)       /* the run went past its time limit */
+#define ERR_AGENT_NO_DOCUMENT ((STATUS)0x3EC4)   /* `set` in a context without a document */
+#define ERR_CD_TRUNCATED_HEADER ((STATUS)0x3ED0) /* a record's header runs past the value */
+#define ERR_CD_SHORT_RECORD ((STATUS)0x3ED1)     /* a record's length is below its header's */
+#define ERR_CD_OVERRUN ((STATUS)0x3ED2)          /* a record runs past the end of the value */
+#define ERR_CC_NOT_SUPPORTED ((STATUS)0x3ED3)    /* compound-text handles are not offered */
+#define ERR_MIME_UNSUPPORTED ((STATUS)0x3ED4)    /* a MIME part the conversion does not take */
+#define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3ED5) /* the converted body exceeds one part */
+
 #endif

@@ -5,6 +5,8 @@ import com.velkora.domino.napi.c.BaseIntRef;
 import com.velkora.domino.napi.c.BaseLongRef;
 import com.velkora.domino.napi.c.BaseShortRef;
 import com.velkora.domino.napi.proc.ACLEnumFunc;
+
+import com.velkora.domino.napi.proc.ActionRoutinePtr;
 import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
 import com.velkora.domino.napi.proc.IDENUMERATEPROC;
 import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
@@ -602,4 +604,67 @@ public final class DominoAPIImpl {
     /** The value at {@code value} (without its type word) is copied; the memory stays the caller's. */
     public static native void NSFProfileSetField(long hDb, String profileName, String userName,
             String fieldName, short datatype, long value, int valueLength);
+
+    // ---- Agents ----------------------------------------------------------------------
+    // Agent and run-context handles are pointers: passed and returned with all 64 bits.
+
+    public static native long AgentOpen(long hDB, int agentNoteID);
+
+    public static native void AgentClose(long hAgent);
+
+    public static native boolean AgentDelete(long hAgent);
+
+    /** Whether the agent is enabled (the name keeps its historical spelling). */
+    public static native boolean AgentIsEnbalded(long hAgent);
+
+    public static native long AgentCreateRunContext(long hAgent, long pReserved, int dwFlags);
+
+    public static native void AgentDestroyRunContext(long hAgentCtx);
+
+    public static native boolean AgentSetDocumentContext(long hAgentCtx, long hNote);
+
+    public static native boolean AgentSetTimeExecutionLimit(long hAgentCtx, int timeLimit);
+
+    public static native boolean AgentRedirectStdout(long hAgentCtx, short redirType);
+
+    /** The selection is an ID table handle (low 32 bits), 0 for none. */
+    public static native boolean AgentRun(long hAgent, long hAgentCtx, long hSelection, int dwCtrlFlags);
+
+    /**
+     * The memory handle of the run context's output (read it with {@code OSLockObject}; it
+     * belongs to the context) and its size in {@code retSize}; 0 and 0 when there is none.
+     */
+    public static native long AgentQueryStdoutBuffer(long hAgentCtx, BaseIntRef retSize);
+
+    // ---- Rich text, MIME and ODS ------------------------------------------------------
+    // Addresses cross whole. The methods without a status raise NullPointerException for
+    // an address of 0 instead of handing it to Domino.
+
+    /**
+     * Calls {@code actionRoutinePtr} once per record of the composite value; an answer of
+     * 413 or 1540 ends the walk quietly, an exception it throws ends the walk and reaches
+     * the caller. A null {@code itemValue} does nothing.
+     */
+    public static native void EnumCompositeBuffer(BLOCKID itemValue, int itemValueLength,
+            ActionRoutinePtr actionRoutinePtr);
+
+    public static native boolean MIMEConvertCDParts(long hNote, boolean bCanonical, boolean bIsMIME, long hCC);
+
+    public static native boolean MIMEEntityIsMultiPart(long pEntity);
+
+    /** Each buffer receives its answer and a terminator, or "" when it does not fit; size 0 skips it. */
+    public static native void MimeGetTypeInfoFromExt(String ext, long typeBuf, short typeBufLen,
+            long subtypeBuf, short subtypeBufLen, long descrBuf, short descrBufLen);
+
+    public static native void MimeGetExtFromTypeInfo(String type, String subtype, long extBuf,
+            short extBufLen, long descrBuf, short descrBufLen);
+
+    /** The on-disk length of one structure of the type; 0 for an unknown type. */
+    public static native short ODSLength(short type);
+
+    /** {@code ppSrc} holds a pointer to the on-disk data, which Domino moves past what it read. */
+    public static native void ODSReadMemory(long ppSrc, short type, long pDest, short iterations);
+
+    /** {@code ppDest} holds a pointer to the on-disk room, which Domino moves past what it wrote. */
+    public static native void ODSWriteMemory(long ppDest, short type, long pSrc, short iterations);
 }
