@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu-dev
           libsqlite3-dev libgtest-dev googletest clang libclang-rt-14-dev
           libxerial-sqlite-jdbc-java libbenchmark-dev valgrind)
+# ID files and keys: the stand-in's key derivation and cipher.
+packages+=(libssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -59,6 +59,7 @@ LmbcsArg::LmbcsArg(JNIEnv* env, jstring string) {
   out[written] = '\0';
   text_ = out;
   length_ = std::strlen(out);
+  capacity_ = out == inline_ ? kInlineSize : capacity + 1;
 }
 
 LmbcsArg::~LmbcsArg() {

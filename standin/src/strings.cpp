@@ -64,6 +64,12 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_QUEUE_EMPTY, "The message queue is empty"},
     {ERR_QUEUE_TIMEOUT, "No message arrived before the time-out"},
     {ERR_QUEUE_MSG_TOO_BIG, "The message is larger than the receiving buffer"},
+    // ID files and keys.
+    {ERR_WRONG_PASSWORD, "The password does not open this ID file"},
+    {ERR_IDFILE_CORRUPT, "The ID file is damaged, truncated or not an ID file"},
+    {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
+    {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
+    {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

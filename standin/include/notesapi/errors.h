@@ -43,4 +43,11 @@
 #define ERR_SCRIPT_ERROR ((STATUS)0x3E2B)       /* the note's script has an error line */
 #define ERR_INVALID_ITEM ((STATUS)0x3E2C)       /* an item's value does not fit its type */
 
+/* ID files and keys. */
+#define ERR_WRONG_PASSWORD ((STATUS)0x3ED0)  /* the password does not open this ID */
+#define ERR_IDFILE_CORRUPT ((STATUS)0x3ED1)  /* truncated, damaged, or not an ID file */
+#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3ED2) /* the vault holds no ID of that user */
+#define ERR_NO_ID_ATTACHED ((STATUS)0x3ED3)  /* the note carries no ID file */
+#define ERR_CRYPTO_FAILED ((STATUS)0x3ED4)   /* the cipher library failed */
+
 #endif
