@@ -161,7 +161,7 @@ class IdFilesTest {
         long server = C.toLMBCSString("Vault/Velkora");
         try {
             Standin.record(true);
-            raises(ID_NOT_IN_VAULT, () -> DominoAPIImpl.SECidfGet(BO, "pw", null, server));
+            raises(ID_NOT_IN_VAULT, () -> DominoAPIImpl.SECidfGet("CN=Nobody/O=Velkora", "pw", null, server));
             assertRecorded("SECidfGet", "pServerName=\"Vault/Velkora\"");
         } finally {
             C.free(server);
@@ -269,7 +269,8 @@ class IdFilesTest {
         assertEquals(OWNER_ONLY, Files.getPosixFilePermissions(Path.of(file("x2.id"))));
         raises(NOTE_NOT_FOUND, () -> DominoAPIImpl.SECExtractIdFileFromDB(profiles.handle, "IdStore", BO, "second",
                 file("x3.id")));
-        raises(ID_NOT_IN_VAULT, () -> DominoAPIImpl.SECidvResetUserPassword(null, BO, "x", (short) 0));
+        raises(ID_NOT_IN_VAULT,
+                () -> DominoAPIImpl.SECidvResetUserPassword(null, "CN=Nobody/O=Velkora", "x", (short) 0));
     }
 
     @Test
