@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu-dev
           libsqlite3-dev libgtest-dev googletest clang libclang-rt-14-dev
           libxerial-sqlite-jdbc-java libbenchmark-dev valgrind)
-# Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type table.
+# Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type
+# table; ID files and keys: the stand-in's key derivation and cipher.
 packages+=(libssl-dev media-types)
 missing=()
 for p in "${packages[@]}"; do

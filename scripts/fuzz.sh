@@ -30,3 +30,14 @@ echo "fuzz_composite: replaying the corpus"
 echo "fuzz_composite: fuzzing for ${seconds}s"
 "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
           "$b/corpus-composite" "$seeds"
+
+# ---- ID files and keys: the stand-in's ID file reader ----
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_idfile -j2 >/dev/null
+idfuzzer="$b/standin/fuzz/fuzz_idfile"
+mkdir -p "$b/corpus-idfile"
+echo "fuzz_idfile: replaying the corpus"
+"$idfuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-idfile" "$root/standin/fuzz/corpus"
+echo "fuzz_idfile: fuzzing for ${seconds}s"
+"$idfuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+            "$b/corpus-idfile" "$root/standin/fuzz/corpus"

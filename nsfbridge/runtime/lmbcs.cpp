@@ -60,6 +60,7 @@ LmbcsArg::LmbcsArg(JNIEnv* env, jstring string) {
   text_ = out;
   length_ = std::strlen(out);
   converted_ = written;
+  capacity_ = out == inline_ ? kInlineSize : capacity + 1;
 }
 
 LmbcsArg::~LmbcsArg() {

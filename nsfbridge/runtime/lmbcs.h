@@ -36,6 +36,9 @@ class LmbcsArg {
  protected:
   // For a holder that finds the converted text unusable; its exception is then pending.
   void refuse() { ok_ = false; }
+  // The bytes of the block behind get() (the inline array, or the heap block), which may
+  // hold more than the text when the string has a U+0000 in it; 0 when get() is null.
+  size_t capacity() const { return capacity_; }
 
  private:
   static constexpr size_t kInlineSize = 384;
@@ -43,6 +46,7 @@ class LmbcsArg {
   char* text_ = nullptr;
   size_t length_ = 0;
   size_t converted_ = 0;
+  size_t capacity_ = 0;
   bool ok_ = true;
 };
 

@@ -114,6 +114,12 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_CC_NOT_SUPPORTED, "Compound-text handles are not supported"},
     {ERR_MIME_UNSUPPORTED, "The MIME part cannot be converted"},
     {ERR_MIME_PART_TOO_LARGE, "The converted body is too large for one MIME part"},
+    // ID files and keys.
+    {ERR_WRONG_PASSWORD, "The password does not open this ID file"},
+    {ERR_IDFILE_CORRUPT, "The ID file is damaged, truncated or not an ID file"},
+    {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
+    {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
+    {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call

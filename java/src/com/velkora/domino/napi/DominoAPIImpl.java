@@ -667,4 +667,40 @@ public final class DominoAPIImpl {
 
     /** {@code ppDest} holds a pointer to the on-disk room, which Domino moves past what it wrote. */
     public static native void ODSWriteMemory(long ppDest, short type, long pSrc, short iterations);
+
+    // ID files and keys. Passwords go to Domino and nowhere else: the bridge keeps none,
+    // prints none and wipes its converted copy before the call returns. A null or empty
+    // password is sent as an empty one.
+
+    /**
+     * Fetches the user's ID file from the ID vault on {@code serverName} (the address of an
+     * LMBCS text, 0 for none) and writes it to {@code putIdFileHere} (nothing written when
+     * null or empty); answers a key-file context for it, which the caller closes with
+     * {@link #SECKFMClose}.
+     */
+    public static native long SECidfGet(String userName, String password, String putIdFileHere,
+            long serverName);
+
+    /** Resets the vault copy of the user's ID to {@code password}; null texts are sent empty. */
+    public static native void SECidvResetUserPassword(String server, String userName, String password,
+            short downloadCount);
+
+    /**
+     * Writes the ID file attached to the profile note of that name and user to
+     * {@code putIdFileHere}, once {@code password} has opened it.
+     */
+    public static native void SECExtractIdFileFromDB(long hDb, String profileNoteName, String userName,
+            String password, String putIdFileHere);
+
+    /** A key-file context (all 64 bits) for the ID file, which the caller closes with {@link #SECKFMClose}. */
+    public static native long SECKFMOpen(String idFileName, String password, int flags);
+
+    /**
+     * Closes the context. The caller's {@code long} still holds the old value afterwards:
+     * closing it again raises the invalid-handle status.
+     */
+    public static native void SECKFMClose(long hKFC, int flags);
+
+    /** The name of the user whose ID is in use; null after an error. */
+    public static native String SECKFMGetUserName();
 }
