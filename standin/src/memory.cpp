@@ -164,7 +164,7 @@ bool withBlockOf(DHANDLE h, const std::function<void(const BlockView&)>& f) {
          pools().with(h, [&](Block& b) { f(viewOf(h, b, true)); });
 }
 
-void* memoryLock(DHANDLE h) { return lock(h); }
+void* memoryLock(DHANDLE h) { return lockBlock(h); }
 
 STATUS memoryRewrite(DHANDLE h,
                      const std::function<STATUS(const BlockView&, std::string& content)>& rewrite) {
