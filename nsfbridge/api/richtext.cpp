@@ -24,13 +24,6 @@ using namespace nsfbridge;
 
 namespace {
 
-// False, with NullPointerException naming `parameter` pending, for an address of 0.
-bool requireAddress(JNIEnv* env, jlong address, const char* parameter) {
-  if (address != 0) return true;
-  throwJavaException(env, "java/lang/NullPointerException", parameter);
-  return false;
-}
-
 // A buffer the server fills: 0 is allowed only where nothing is to be written.
 bool requireBuffer(JNIEnv* env, jlong address, jshort size, const char* parameter) {
   return size == 0 || requireAddress(env, address, parameter);
