@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
+import com.velkora.domino.napi.c.C;
 import com.velkora.standin.Standin;
 import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
@@ -42,5 +43,25 @@ class HeapFailureTest {
         long h = DominoAPIImpl.NSFFormulaCompile(NAME, "1", null, null, null, null, null, null);
         assertNotEquals(0, h, "with the heap back the same call works");
         DominoAPIImpl.OSMemFree(h);
+    }
+
+    // ---- ID tables ----
+
+    /** IDTableTime whose 8 bytes cannot be allocated answers 0, without an exception. */
+    @Test
+    void aTableTimeWithoutHeapIsZero() {
+        long table = DominoAPIImpl.IDCreateTable(4);
+        long locked = DominoAPIImpl.OSLockObject(table);
+        try {
+            failNextMalloc(8);
+            assertEquals(0, DominoAPIImpl.IDTableTime(locked));
+            assertFalse(armed(), "the allocation that failed was the time's");
+            long time = DominoAPIImpl.IDTableTime(locked);
+            assertNotEquals(0, time, "with the heap back the same call works");
+            C.free(time);
+        } finally {
+            DominoAPIImpl.OSUnlockObject(table);
+            DominoAPIImpl.IDDestroyTable(table);
+        }
     }
 }
