@@ -80,12 +80,12 @@
 #define ERR_AGENT_SCRIPT ((STATUS)0x3EC2)        /* a script line the agent cannot run */
 #define ERR_AGENT_TIMEOUT ((STATUS)0x3EC3)       /* the run went past its time limit */
 #define ERR_AGENT_NO_DOCUMENT ((STATUS)0x3EC4)   /* `set` in a context without a document */
-#define ERR_CD_TRUNCATED_HEADER ((STATUS)0x3ED0) /* a record's header runs past the value */
-#define ERR_CD_SHORT_RECORD ((STATUS)0x3ED1)     /* a record's length is below its header's */
-#define ERR_CD_OVERRUN ((STATUS)0x3ED2)          /* a record runs past the end of the value */
-#define ERR_CC_NOT_SUPPORTED ((STATUS)0x3ED3)    /* compound-text handles are not offered */
-#define ERR_MIME_UNSUPPORTED ((STATUS)0x3ED4)    /* a MIME part the conversion does not take */
-#define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3ED5) /* the converted body exceeds one part */
+#define ERR_CD_TRUNCATED_HEADER ((STATUS)0x3EE0) /* a record's header runs past the value */
+#define ERR_CD_SHORT_RECORD ((STATUS)0x3EE1)     /* a record's length is below its header's */
+#define ERR_CD_OVERRUN ((STATUS)0x3EE2)          /* a record runs past the end of the value */
+#define ERR_CC_NOT_SUPPORTED ((STATUS)0x3EE3)    /* compound-text handles are not offered */
+#define ERR_MIME_UNSUPPORTED ((STATUS)0x3EE4)    /* a MIME part the conversion does not take */
+#define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3EE5) /* the converted body exceeds one part */
 
 /* ID files and keys. */
 #define ERR_WRONG_PASSWORD ((STATUS)0x3ED0)  /* the password does not open this ID */

@@ -34,9 +34,9 @@ class CompositeWalkTest {
     private static final int TYPE_COMPOSITE = 0x0001;
     private static final int CALLBACK_STOP = 413;
     private static final int COMPOSITE_STOP = 1540;
-    private static final int CD_TRUNCATED_HEADER = 0x3ED0;
-    private static final int CD_SHORT_RECORD = 0x3ED1;
-    private static final int CD_OVERRUN = 0x3ED2;
+    private static final int CD_TRUNCATED_HEADER = 0x3EE0;
+    private static final int CD_SHORT_RECORD = 0x3EE1;
+    private static final int CD_OVERRUN = 0x3EE2;
     private static final int INVALID_ITEM = 0x3E2C;
 
     private static final int[] PARAGRAPH = {0x11, 0x02};

@@ -43,7 +43,7 @@ import org.junit.jupiter.params.provider.MethodSource;
 class MimeTest {
     private static final short TYPE_COMPOSITE = 0x0001;
     private static final short TYPE_MIME_PART = 0x0019;
-    private static final int CC_NOT_SUPPORTED = 0x3ED3;
+    private static final int CC_NOT_SUPPORTED = 0x3EE3;
     private static final String GREETING = "Grüße aus Köln";
     private static final String PRICE = "€ 5,00";
 
