@@ -37,7 +37,7 @@ cmake --build "$b" --target fuzz_idfile -j2 >/dev/null
 idfuzzer="$b/standin/fuzz/fuzz_idfile"
 mkdir -p "$b/corpus-idfile"
 echo "fuzz_idfile: replaying the corpus"
-"$idfuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-idfile" "$root/standin/fuzz/corpus"
+"$idfuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-idfile" "$root/standin/fuzz/corpus-idfile"
 echo "fuzz_idfile: fuzzing for ${seconds}s"
 "$idfuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
-            "$b/corpus-idfile" "$root/standin/fuzz/corpus"
+            "$b/corpus-idfile" "$root/standin/fuzz/corpus-idfile"

@@ -8,6 +8,7 @@
 #include "nsf_store.h"
 
 #include <notesapi/kfm.h>
+#include <notesapi/profile.h>
 #include <notesapi/standin_control.h>
 
 #include <algorithm>
@@ -33,9 +34,6 @@ constexpr const char* kVaultFileItem = "$FILE";                // the ID file, a
 constexpr const char* kVaultEscrowItem = "$IDVaultEscrow";     // the vault's seal of the key
 constexpr const char* kVaultDownloadsItem = "IDVaultDownloads";  // number, after a reset
 
-// Profile notes carry their name and user in these items (as NSFProfileOpen keeps them).
-constexpr const char* kProfileNameItem = "$ProfileName";
-constexpr const char* kProfileUserItem = "$ProfileUser";
 
 // The key derivation's rounds for IDs sealed from now on. The default is what a real
 // deployment would want; tests set a small count so that each seal takes microseconds.
@@ -156,15 +154,23 @@ store::Note* vaultNote(store::Database& vault, const std::string& user) {
 
 std::string vaultPath() { return store::setting(kVaultSetting, kVaultDefault); }
 
-// Under the store mutex: the live profile note of the name and user (for an empty user,
-// one without a user), or null.
+// The first text item of the name; null when there is none.
+const store::Item* textItem(const store::Note& note, const char* name) {
+  for (const auto& item : note.items)
+    if (item.type == TYPE_TEXT && store::sameName(item.name, name, std::strlen(name))) return &item;
+  return nullptr;
+}
+
+// Under the store mutex: the live profile note of the name and user, found as the
+// profile functions find it (an empty user names the profile without one), or null.
 const store::Note* profileNote(const store::Database& db, const std::string& profile,
                                const std::string& user) {
   for (const auto& [id, note] : db.state.notes) {
-    if (note.deleted || !textIs(note, kProfileNameItem, profile)) continue;
-    const bool userMatches = user.empty() ? itemOf(note, kProfileUserItem) == nullptr
-                                          : textIs(note, kProfileUserItem, user);
-    if (userMatches) return &note;
+    const store::Item* name = note.deleted ? nullptr : textItem(note, PROFILE_NAME_ITEM);
+    if (name == nullptr || !store::sameName(name->data, profile.data(), profile.size())) continue;
+    const store::Item* owner = textItem(note, PROFILE_USER_ITEM);
+    const std::string noteUser = owner != nullptr ? owner->data : std::string();
+    if (store::sameName(noteUser, user.data(), user.size())) return &note;
   }
   return nullptr;
 }

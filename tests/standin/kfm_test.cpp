@@ -99,6 +99,22 @@ class KeyFileTest : public StoreTest {
   std::string vault_;
 };
 
+// Each code is this family's alone: its text is its own, not another family's.
+TEST(KeyFileStatus, EachCodeLoadsItsOwnText) {
+  const std::pair<STATUS, const char*> codes[] = {
+      {ERR_WRONG_PASSWORD, "The password does not open this ID file"},
+      {ERR_IDFILE_CORRUPT, "The ID file is damaged, truncated or not an ID file"},
+      {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
+      {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
+      {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
+  };
+  for (const auto& [code, text] : codes) {
+    char buffer[512];
+    OSLoadString(nullptr, code, buffer, 511);
+    EXPECT_STREQ(buffer, text) << std::hex << code;
+  }
+}
+
 TEST_F(KeyFileTest, TheNewestOpenContextIsTheIdInUse) {
   const std::string ann = makeId("ann.id", kAnn, "ann pw");
   const std::string bo = makeId("bo.id", kBo, "bo pw");
@@ -225,6 +241,10 @@ TEST_F(KeyFileTest, VaultFetchResetAndProfileExtractRoundTrip) {
   EXPECT_EQ(extract("IdStore", "CN=Nobody/O=Velkora", "second", path("x3.id")), ERR_NOTE_NOT_FOUND);
   EXPECT_EQ(extract("Other", kAnn, "second", path("x3.id")), ERR_NOTE_NOT_FOUND);
   EXPECT_EQ(extract("IdStore", kAnn, "second", ""), ERR_INVALID_ARGUMENT);
+  // A profile without a user is named by an empty one.
+  saveProfile("Shared", "", path("reset.id").c_str());
+  EXPECT_EQ(extract("Shared", "", "second", path("x4.id")), NOERROR);
+  EXPECT_EQ(extract("Shared", kAnn, "second", path("x5.id")), ERR_NOTE_NOT_FOUND);
   EXPECT_EQ(SECExtractIdFileFromDB(0x80000000 | 0x7FFFFFF0, "IdStore", 7, kAnn.c_str(),
                                    static_cast<WORD>(kAnn.size()), "second", path("x3.id").c_str(), 0, nullptr),
             ERR_INVALID_HANDLE);
