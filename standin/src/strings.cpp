@@ -7,9 +7,7 @@
 #include "standin.h"
 
 #include <notesapi/mq.h>
-#include <notesapi/lists.h>
 #include <notesapi/os.h>
-#include <notesapi/timedate.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>

@@ -84,9 +84,8 @@ NOTESAPI WORD OSGetExecutableDirectory(char *retPathName);
 
 /* "port!!!server!!file", "server!!file" without a port, or the file alone without a
  * server (an empty port or server counts as none), zero-terminated into a buffer of
- * MAXPATH bytes. ERR_PATH_TOO_LONG when it would not fit, ERR_INVALID_ARGUMENT for a null
- * file name or buffer. */
-#define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)
+ * MAXPATH bytes. ERR_PATH_TOO_LONG (errors.h) when it would not fit, ERR_INVALID_ARGUMENT
+ * for a null file name or buffer. */
 NOTESAPI STATUS OSPathNetConstruct(const char *portName, const char *serverName,
                                    const char *fileName, char *retPathName);
 
