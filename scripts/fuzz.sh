@@ -41,3 +41,17 @@ echo "fuzz_idfile: replaying the corpus"
 echo "fuzz_idfile: fuzzing for ${seconds}s"
 "$idfuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
             "$b/corpus-idfile" "$root/standin/fuzz/corpus-idfile"
+
+# ---- Time and date, text lists: the time-text parser and the list readers ----
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_time_text fuzz_lists -j2 >/dev/null
+for target in time_text lists; do
+  fuzzer="$b/standin/fuzz/fuzz_$target"
+  seeds="$root/standin/fuzz/corpus-${target//_/-}"
+  mkdir -p "$b/corpus-$target"
+  echo "fuzz_$target: replaying the corpus"
+  "$fuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-$target" "$seeds"
+  echo "fuzz_$target: fuzzing for ${seconds}s"
+  "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+            "$b/corpus-$target" "$seeds"
+done

@@ -4,7 +4,6 @@
 #include "nsf_store.h"
 #include "standin.h"
 
-#include <notesapi/lists.h>
 #include <notesapi/os.h>
 
 #include <cstdlib>

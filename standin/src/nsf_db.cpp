@@ -45,7 +45,7 @@ std::string dataDirectory() {
 // directory when under it (the prefix compared without regard to case).
 std::string canonicalPath(const char* path) {
   std::string p(path);
-  size_t bang = p.find("!!");
+  size_t bang = p.rfind("!!");  // "port!!!server!!path" as well as "server!!path"
   if (bang != std::string::npos) p = p.substr(bang + 2);
   p = slashes(p);
   std::string dir = dataDirectory() + "/";

@@ -80,6 +80,10 @@ bool memoryBytes(DHANDLE h, std::string& out);
 // beyond the block.
 const void* blockRange(DHANDLE h, DWORD offset, DWORD length);
 
+// Whether `module` is a library OSLoadLibrary handed out and OSFreeLibrary has not yet
+// closed (libraries.cpp).
+bool moduleLoaded(HMODULE module);
+
 }  // namespace standin
 
 #endif

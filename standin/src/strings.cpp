@@ -7,9 +7,9 @@
 #include "standin.h"
 
 #include <notesapi/mq.h>
-#include <notesapi/lists.h>
 #include <notesapi/os.h>
-#include <notesapi/timedate.h>
+
+#include <dlfcn.h>
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -220,6 +220,21 @@ class Scratch {
 
 }  // namespace
 
+namespace {
+
+// A loaded module's string for `code`: "" when the module is not loaded, has no table or
+// no entry for the code.
+const char* moduleString(HMODULE module, STATUS code) {
+  if (!moduleLoaded(module)) return "";
+  const auto* table =
+      static_cast<const OS_STRING_ENTRY*>(dlsym(module, OS_STRING_TABLE_SYMBOL));
+  for (; table != nullptr && table->text != nullptr; ++table)
+    if (table->code == code) return table->text;
+  return "";
+}
+
+}  // namespace
+
 const char* statusText(STATUS code) {
   for (const auto& e : kStatusTexts)
     if (e.code == code) return e.text;
@@ -241,10 +256,15 @@ WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) 
   if (buffer == nullptr) return 0;
   STATUS masked = ERR(code);
   char unknown[32];
-  const char* text = standin::statusText(masked);
-  if (text == nullptr) {
-    std::snprintf(unknown, sizeof unknown, "Unknown status 0x%04X", static_cast<unsigned>(masked));
-    text = unknown;
+  const char* text = nullptr;
+  if (module != nullptr) {
+    text = standin::moduleString(module, masked);
+  } else {
+    text = standin::statusText(masked);
+    if (text == nullptr) {
+      std::snprintf(unknown, sizeof unknown, "Unknown status 0x%04X", static_cast<unsigned>(masked));
+      text = unknown;
+    }
   }
   size_t n = std::min<size_t>(std::strlen(text), bufferLength);
   std::memcpy(buffer, text, n);

@@ -94,4 +94,15 @@
 #define ERR_NO_ID_ATTACHED ((STATUS)0x3EE3)  /* the note carries no ID file */
 #define ERR_CRYPTO_FAILED ((STATUS)0x3EE4)   /* the cipher library failed */
 
+/* Time and date, text lists, the environment. */
+#define ERR_TIME_INVALID ((STATUS)0x3E90)          /* a wildcard or impossible value where a time is needed */
+#define ERR_TIME_RANGE ((STATUS)0x3E91)            /* the result lies outside the representable range */
+#define ERR_TIME_TEXT ((STATUS)0x3E92)             /* the text is not a time in the expected format */
+#define ERR_TEXT_BUFFER_TOO_SMALL ((STATUS)0x3E93) /* the whole text does not fit the buffer */
+#define ERR_LIST_INVALID ((STATUS)0x3EA0)          /* the list does not fit its block, or lies in none */
+#define ERR_LIST_ENTRY ((STATUS)0x3EA1)            /* no entry of that number */
+#define ERR_LIST_FULL ((STATUS)0x3EA2)             /* 65535 bytes already, or no room left */
+#define ERR_BLOCK_LOCKED ((STATUS)0x3EA3)          /* the block is locked and cannot move */
+#define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)         /* a constructed path longer than MAXPATH - 1 */
+
 #endif

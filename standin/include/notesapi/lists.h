@@ -13,13 +13,10 @@
 #ifndef NOTESAPI_LISTS_H
 #define NOTESAPI_LISTS_H
 
+#include "errors.h"
 #include "types.h"
 
-/* Status codes of this family. */
-#define ERR_LIST_INVALID ((STATUS)0x3EA0) /* the list does not fit its block, or lies in none */
-#define ERR_LIST_ENTRY ((STATUS)0x3EA1)   /* no entry of that number */
-#define ERR_LIST_FULL ((STATUS)0x3EA2)    /* 65535 entries or bytes already, or no room left */
-#define ERR_BLOCK_LOCKED ((STATUS)0x3EA3) /* the block is locked and cannot move */
+/* Status codes of this family: ERR_LIST_* and ERR_BLOCK_LOCKED in errors.h. */
 
 /* A new list of `entries` empty entries followed by `textSize` bytes of room for
  * ListAddText, in a new memory handle (released with OSMemFree). When retpList is given

@@ -19,8 +19,10 @@ NOTESAPI void NotesTerm(void);
 NOTESAPI void NotesTermThread(void);
 
 /* Writes the zero-terminated text of an error code (low 14 bits) into buffer, at most
- * bufferLength bytes plus the terminator; answers the bytes of text written. An unknown
- * code gets "Unknown status 0x1234". The module is not used. */
+ * bufferLength bytes plus the terminator; answers the bytes of text written. With a null
+ * module the library's own texts, where an unknown code gets "Unknown status 0x1234";
+ * with a module from OSLoadLibrary that module's table (OS_STRING_TABLE below), where an
+ * unknown code, a module without a table or one not loaded give the empty text. */
 NOTESAPI WORD OSLoadString(HMODULE module, STATUS code, char *buffer, WORD bufferLength);
 
 /* Character-set translation; lengths are byte counts. Answers the bytes written, never
@@ -84,10 +86,17 @@ NOTESAPI WORD OSGetExecutableDirectory(char *retPathName);
 
 /* "port!!!server!!file", "server!!file" without a port, or the file alone without a
  * server (an empty port or server counts as none), zero-terminated into a buffer of
- * MAXPATH bytes. ERR_PATH_TOO_LONG when it would not fit, ERR_INVALID_ARGUMENT for a null
- * file name or buffer. */
-#define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)
+ * MAXPATH bytes. ERR_PATH_TOO_LONG (errors.h) when it would not fit, ERR_INVALID_ARGUMENT
+ * for a null file name or buffer. */
 NOTESAPI STATUS OSPathNetConstruct(const char *portName, const char *serverName,
                                    const char *fileName, char *retPathName);
+
+/* A module's own strings for OSLoadString: an array exported under the name
+ * OS_STRING_TABLE_SYMBOL, ended by an entry with a null text. */
+typedef struct {
+  WORD code;
+  const char *text;
+} OS_STRING_ENTRY;
+#define OS_STRING_TABLE_SYMBOL "StandinStringTable"
 
 #endif

@@ -5,6 +5,7 @@
 #ifndef NOTESAPI_TIMEDATE_H
 #define NOTESAPI_TIMEDATE_H
 
+#include "errors.h"
 #include "structs.h"
 #include "types.h"
 #include "viewfmt.h"
@@ -21,11 +22,7 @@
 #define TIMEDATE_MAXIMUM 1
 #define TIMEDATE_WILDCARD 2
 
-/* Status codes of this family. */
-#define ERR_TIME_INVALID ((STATUS)0x3E90) /* a wildcard or impossible value where a time is needed */
-#define ERR_TIME_RANGE ((STATUS)0x3E91)   /* the result lies outside the representable range */
-#define ERR_TIME_TEXT ((STATUS)0x3E92)    /* the text is not a time in the expected format */
-#define ERR_TEXT_BUFFER_TOO_SMALL ((STATUS)0x3E93) /* the whole text does not fit the buffer */
+/* Status codes of this family: ERR_TIME_* and ERR_TEXT_BUFFER_TOO_SMALL in errors.h. */
 
 /* TFMT fields: which date and time parts a text has, whether it names its zone, and
  * which parts it has at all. Texts are ISO-like and ASCII: "2025-03-30 14:05:09",

@@ -703,4 +703,43 @@ public final class DominoAPIImpl {
 
     /** The name of the user whose ID is in use; null after an error. */
     public static native String SECKFMGetUserName();
+
+    // Operating-system services: the environment, the data and program directories,
+    // network paths, translation, the character-set descriptors and message strings.
+    // Only OSPathNetConstruct raises DominoException. Byte counts are unsigned WORDs in
+    // Java shorts: read them with {@code & 0xFFFF}.
+
+    /** The setting's value as a number (the low 32 bits); 0 when it is not one. */
+    public static native int OSGetEnvironmentInt(String name);
+
+    /** The setting's value as a number, sign-extended; 0 when it is not one. */
+    public static native long OSGetEnvironmentLong(String name);
+
+    /** The setting's value, null when there is no such setting. */
+    public static native String OSGetEnvironmentString(String name);
+
+    public static native void OSSetEnvironmentInt(String name, int value);
+
+    /** A null or empty value removes the setting. */
+    public static native void OSSetEnvironmentVariable(String name, String value);
+
+    public static native String OSGetDataDirectory();
+
+    public static native String OSGetExecutableDirectory();
+
+    /** "port!!!server!!file" as Domino builds it; null after a failure. */
+    public static native String OSPathNetConstruct(String portNameLMBCS, String serverName, String fileName);
+
+    /** Bytes written into {@code out}, an unsigned WORD. Both buffers are Java's. */
+    public static native short OSTranslate(short translateMode, long in, short inLength, long out,
+            short outLength);
+
+    /** The LMBCS character-set descriptor, for {@link #NLS_translate}; never unloaded. */
+    public static native long OSGetLMBCSCLS();
+
+    /** The native character-set descriptor, for {@link #NLS_translate}; never unloaded. */
+    public static native long OSGetNativeCLS();
+
+    /** The text of a message code (its low 14 bits) from a module's table, Domino's for 0. */
+    public static native String OSLoadString(long hModule, short stringCode);
 }

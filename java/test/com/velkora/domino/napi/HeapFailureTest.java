@@ -64,4 +64,23 @@ class HeapFailureTest {
             DominoAPIImpl.IDDestroyTable(table);
         }
     }
+
+    // ---- Operating-system services ----
+
+    /** A port name of a size nothing else on this thread allocates (its copy: 4094 bytes). */
+    private static final String PORT = "p".repeat(4093);
+
+    @Test
+    void aPortNameWithoutHeapRaisesOutOfMemoryErrorBeforeDomino() {
+        Standin.record(true);
+        failNextMalloc(PORT.length() + 1);
+        OutOfMemoryError e = assertThrows(OutOfMemoryError.class,
+                () -> DominoAPIImpl.OSPathNetConstruct(PORT, "Srv", "a.nsf"));
+        assertEquals("no memory for a port name", e.getMessage());
+        assertFalse(armed(), "the allocation that failed was the port's copy");
+        assertEquals(0, Standin.callCount("OSPathNetConstruct"));
+        // With the heap back the call reaches Domino, which finds the path too long.
+        assertThrows(DominoException.class, () -> DominoAPIImpl.OSPathNetConstruct(PORT, "Srv", "a.nsf"));
+        assertEquals(1, Standin.callCount("OSPathNetConstruct"));
+    }
 }
