@@ -32,11 +32,15 @@ if(VELKORA_SANITIZE)
   add_link_options(${_san})
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                   OUTPUT_VARIABLE VELKORA_ASAN_RT OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # The java launcher does not load libstdc++ itself, so ASan would start without a real
+  # __cxa_throw to forward to and abort at the first C++ throw inside a native.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+                  OUTPUT_VARIABLE VELKORA_STDCXX OUTPUT_STRIP_TRAILING_WHITESPACE)
   # LeakSanitizer crashes at JVM exit; native leaks are checked with valgrind instead.
   list(APPEND VELKORA_TEST_ENV
        "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:allocator_may_return_null=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp"
        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  set(VELKORA_JVM_ENV "LD_PRELOAD=${VELKORA_ASAN_RT}" ${VELKORA_TEST_ENV})
+  set(VELKORA_JVM_ENV "LD_PRELOAD=${VELKORA_ASAN_RT}:${VELKORA_STDCXX}" ${VELKORA_TEST_ENV})
   list(APPEND VELKORA_JVM_FAIL_REGEX "ERROR: AddressSanitizer" "runtime error:")
 else()
   set(VELKORA_JVM_ENV "")

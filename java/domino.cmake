@@ -69,3 +69,22 @@ add_jar(velkora_demo SOURCES ${DEMO_SOURCES} OUTPUT_NAME velkora-demo INCLUDE_JA
 velkora_add_junit(NAME junit_watcher CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --scan-class-path ${DOMINO_TEST_JAR} --include-tag watcher
   JVM_ARGS -Dvelkora.nsfwatch=$<TARGET_FILE:nsfwatch>)
+
+# ---- ID tables and ACLs ----------------------------------------------------------------
+# An IDENUMERATEPROC whose callback cannot be bound: the enumeration runs without Java.
+add_jar(velkora_unbound_idenumerateproc
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/unbound-idenumerateproc/com/velkora/domino/napi/proc/IDENUMERATEPROC.java
+        OUTPUT_NAME velkora-unbound-idenumerateproc INCLUDE_JARS velkora_domino)
+get_target_property(UNBOUND_IDENUMERATEPROC_JAR velkora_unbound_idenumerateproc JAR_FILE)
+velkora_add_junit(NAME junit_idenumerate_unbound
+  CLASSPATH ${UNBOUND_IDENUMERATEPROC_JAR} ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.IdEnumerateUnboundTest)
+
+# ---- Search, formulas and compute -------------------------------------------------------
+# A formula name whose heap copy cannot be allocated: malloc is made to fail once by a
+# preloaded library. The sanitizer build preloads its own allocator first, so it skips this.
+if(NOT VELKORA_SANITIZE)
+  velkora_add_junit(NAME junit_heap_failure CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+    SELECT --select-class com.velkora.domino.napi.HeapFailureTest
+    ENV "LD_PRELOAD=$<TARGET_FILE:velkora_failing_malloc>")
+endif()

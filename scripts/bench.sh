@@ -26,3 +26,9 @@ java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge" \
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
   com.velkora.bench.RowBench "$rows"
+
+echo
+echo "== NSFSearch: the bridge's callback path per matched note against a plain loop"
+cmake --build "$b" --target nsfbridge notes velkora_domino velkora_domino_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin" \
+  -cp "$b/java/velkora-domino.jar:$b/bench/velkora-domino-bench.jar" com.velkora.bench.SearchBench

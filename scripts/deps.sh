@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu-dev
           libsqlite3-dev libgtest-dev googletest clang libclang-rt-14-dev
           libxerial-sqlite-jdbc-java libbenchmark-dev valgrind)
+# Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type
+# table; ID files and keys: the stand-in's key derivation and cipher.
+packages+=(libssl-dev media-types)
 if [ "${1:-}" = "--windows" ]; then
   # MinGW-w64 with POSIX threads, Wine, GoogleTest's sources, the export check's Python;
   # npm fetches the SQLite amalgamation (the image's Node.js brings it, else Debian's).

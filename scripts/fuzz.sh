@@ -18,3 +18,40 @@ echo "fuzz_json: replaying the corpus"
 echo "fuzz_json: fuzzing for ${seconds}s"
 "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
           "$b/corpus" "$seeds"
+
+# ---- The stand-in's composite walk ------------------------------------------------------
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_composite -j2 >/dev/null
+fuzzer="$b/standin/fuzz/fuzz_composite"
+seeds="$root/standin/fuzz/corpus"
+mkdir -p "$b/corpus-composite"
+echo "fuzz_composite: replaying the corpus"
+"$fuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-composite" "$seeds"
+echo "fuzz_composite: fuzzing for ${seconds}s"
+"$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+          "$b/corpus-composite" "$seeds"
+
+# ---- ID files and keys: the stand-in's ID file reader ----
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_idfile -j2 >/dev/null
+idfuzzer="$b/standin/fuzz/fuzz_idfile"
+mkdir -p "$b/corpus-idfile"
+echo "fuzz_idfile: replaying the corpus"
+"$idfuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-idfile" "$root/standin/fuzz/corpus-idfile"
+echo "fuzz_idfile: fuzzing for ${seconds}s"
+"$idfuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+            "$b/corpus-idfile" "$root/standin/fuzz/corpus-idfile"
+
+# ---- Time and date, text lists: the time-text parser and the list readers ----
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_time_text fuzz_lists -j2 >/dev/null
+for target in time_text lists; do
+  fuzzer="$b/standin/fuzz/fuzz_$target"
+  seeds="$root/standin/fuzz/corpus-${target//_/-}"
+  mkdir -p "$b/corpus-$target"
+  echo "fuzz_$target: replaying the corpus"
+  "$fuzzer" -runs=0 -artifact_prefix="$b/artifacts/" "$b/corpus-$target" "$seeds"
+  echo "fuzz_$target: fuzzing for ${seconds}s"
+  "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
+            "$b/corpus-$target" "$seeds"
+done

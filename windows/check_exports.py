@@ -5,6 +5,9 @@
       Every `native` method declared in the Java sources under the package directories is
       exported by name exactly once (overloads with their JNI signature suffix), with
       JNI_OnLoad and JNI_OnUnload, and nothing else.
+  check_exports.py api <dll> <include dir>
+      Exactly the functions that the headers in the directory declare NOTESAPI: a family
+      left out of a build must still define each of them.
   check_exports.py names <dll> <export>...
       Exactly these exports.
   check_exports.py imports <dll>
@@ -63,6 +66,19 @@ def java_natives(root, packages):
                 cls = os.path.relpath(path, root)[: -len(".java")].replace(os.sep, "/")
                 for method in NATIVE.findall(src):
                     found[(cls, method)] += 1
+    return found
+
+
+API_DECLARATION = re.compile(r"\bNOTESAPI\b[^;{()]*?\b(\w+)\s*\(")
+
+
+def api_functions(include_dir):
+    found = set()
+    for dirpath, _, files in os.walk(include_dir):
+        for name in files:
+            if name.endswith(".h"):
+                with open(os.path.join(dirpath, name), encoding="utf-8") as f:
+                    found.update(API_DECLARATION.findall(strip_comments_and_literals(f.read())))
     return found
 
 
@@ -127,6 +143,13 @@ def main(argv):
                 problems.append(f"{hook} not exported")
         summary = (f"{sum(expected.values())} natives declared in Java, "
                    f"{sum(exported.values())} exported, plus JNI_OnLoad and JNI_OnUnload")
+    elif mode == "api":
+        declared, exported = api_functions(argv[3]), set(exports)
+        for f in sorted(declared - exported):
+            problems.append(f"does not export {f}, which the API headers declare")
+        for f in sorted(exported - declared):
+            problems.append(f"exports {f}, which no API header declares")
+        summary = f"{len(exports)} exports, {len(declared)} functions declared by the headers"
     elif mode == "imports":
         summary = f"{len(exports)} exports"
     else:

@@ -226,4 +226,44 @@ using ByteRefArg = RefArg<ByteToByte>;
 using InOutIntRefArg = InOutRefArg<DwordToInt>;
 using InOutWordIntRefArg = InOutRefArg<WordToInt>;
 
+// ---- Handles produced into reference objects (ACLs) ----
+
+// A handle slot bound to a BaseLongRef for a handle that Domino produces and Java then owns
+// (zero-extended, written back on every path like any LongRefArg). Given a null object,
+// nobody would own the handle, so it is given back with Release when the holder ends.
+template <STATUS (*Release)(DHANDLE)>
+class ProducedHandleRef : public RefArg<DwordToLong> {
+ public:
+  ProducedHandleRef(JNIEnv* env, jobject ref) : RefArg(env, ref) {}
+  ~ProducedHandleRef() {
+    if (ref_ == nullptr && slot_ != NULLHANDLE) Release(slot_);
+  }
+};
+
+// ---- Arguments Domino dereferences (time and date, text lists, character sets) ----
+
+// A structure object whose memory Domino reads or writes without checking for null: a
+// null object, or one already closed, raises NullPointerException naming the parameter
+// before Domino is called.
+//
+//   RequiredStruct<TIMEDATE> time(env, td, "td");
+//   if (!time.ok()) return;  // NullPointerException pending
+template <typename T>
+class RequiredStruct : public StructArg<T> {
+ public:
+  RequiredStruct(JNIEnv* env, jobject structure, const char* parameter)
+      : StructArg<T>(env, structure) {
+    if (this->get() == nullptr) throwJavaException(env, "java/lang/NullPointerException", parameter);
+  }
+  bool ok() const { return this->get() != nullptr; }
+};
+
+// A native address from Java that Domino dereferences: 0 raises NullPointerException
+// naming the parameter, and the answer is false.
+inline bool requireAddress(JNIEnv* env, jlong address, const char* parameter) {
+  if (address != 0) return true;
+  throwJavaException(env, "java/lang/NullPointerException", parameter);
+  return false;
+}
+
 }  // namespace nsfbridge

@@ -59,6 +59,8 @@ LmbcsArg::LmbcsArg(JNIEnv* env, jstring string) {
   out[written] = '\0';
   text_ = out;
   length_ = std::strlen(out);
+  converted_ = written;
+  capacity_ = out == inline_ ? kInlineSize : capacity + 1;
 }
 
 LmbcsArg::~LmbcsArg() {
@@ -66,11 +68,11 @@ LmbcsArg::~LmbcsArg() {
 }
 
 CountedLmbcsArg::CountedLmbcsArg(JNIEnv* env, jstring string) : LmbcsArg(env, string) {
-  if (!ok() || length() <= kMaxWord) return;
+  if (!ok() || convertedLength() <= kMaxWord) return;
   refuse();
   char message[96];
   std::snprintf(message, sizeof message, "text of %zu LMBCS bytes, more than the 65535 Domino can take",
-                length());
+                convertedLength());
   throwJavaException(env, "java/lang/IllegalArgumentException", message);
 }
 

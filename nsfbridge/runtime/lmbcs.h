@@ -29,16 +29,24 @@ class LmbcsArg {
   char* get() const { return text_; }
   // strlen of the text; 0 for null.
   size_t length() const { return length_; }
+  // Every byte of the converted text, an embedded U+0000 (a zero byte) included; 0 for
+  // null. What a counted text hands Domino.
+  size_t convertedLength() const { return converted_; }
 
  protected:
   // For a holder that finds the converted text unusable; its exception is then pending.
   void refuse() { ok_ = false; }
+  // The bytes of the block behind get() (the inline array, or the heap block), which may
+  // hold more than the text when the string has a U+0000 in it; 0 when get() is null.
+  size_t capacity() const { return capacity_; }
 
  private:
   static constexpr size_t kInlineSize = 384;
   char inline_[kInlineSize];
   char* text_ = nullptr;
   size_t length_ = 0;
+  size_t converted_ = 0;
+  size_t capacity_ = 0;
   bool ok_ = true;
 };
 
@@ -50,9 +58,10 @@ class LmbcsArg {
 jstring lmbcsToString(JNIEnv* env, const char* text, long length);
 
 // A Java string that Domino takes with its LMBCS length as a WORD (item names, message
-// texts). A text of more than 65535 bytes is refused before Domino is called: ok() is
-// false with IllegalArgumentException pending, since a cut name names another item and
-// a cut message loses data.
+// texts, list entries). The length counts every converted byte, so an embedded U+0000
+// does not cut the text. A text of more than 65535 bytes is refused before Domino is
+// called: ok() is false with IllegalArgumentException pending, since a cut name names
+// another item and a cut message loses data.
 //
 //   CountedLmbcsArg name(env, itemName);
 //   if (!name.ok()) return;  // exception pending
@@ -62,7 +71,7 @@ class CountedLmbcsArg : public LmbcsArg {
   CountedLmbcsArg(JNIEnv* env, jstring string);
 
   // The length for Domino; 0 for a null or empty string.
-  WORD wordLength() const { return static_cast<WORD>(length()); }
+  WORD wordLength() const { return static_cast<WORD>(convertedLength()); }
 };
 
 // A Java string made from an LMBCS text for the length of one callback call: a local

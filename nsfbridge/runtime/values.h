@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace nsfbridge {
@@ -36,5 +37,19 @@ struct FreeDeleter {
 };
 template <typename T>
 using HeapPtr = std::unique_ptr<T, FreeDeleter>;
+
+// ---- Values handed to Java on the runtime heap (ID tables) ----
+
+// The address of a new block of the runtime heap (the one behind C.malloc and C.free)
+// holding a copy of `value`; Java owns it and frees it with C.free. 0 when the heap has no
+// room: nothing is raised, for wrappers that never raise. `allocate` is the heap's malloc,
+// replaced only by tests.
+template <typename T>
+jlong heapCopy(const T& value, void* (*allocate)(size_t) = std::malloc) {
+  void* block = allocate(sizeof(T));
+  if (block == nullptr) return 0;
+  std::memcpy(block, &value, sizeof(T));
+  return toJava(block);
+}
 
 }  // namespace nsfbridge

@@ -142,6 +142,16 @@ class HandleTable {
     return entries_.count(h) != 0;
   }
 
+  // Runs f(handle, T&) on the entries under the table's lock until it answers true, and
+  // answers whether one did. For lookups by content (a block by an address inside it).
+  template <class F>
+  bool find(F&& f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [h, value] : entries_)
+      if (f(h, value)) return true;
+    return false;
+  }
+
   // Removes the entry and answers it; nothing for an unknown handle.
   std::optional<T> take(DHANDLE h) {
     std::optional<T> out;

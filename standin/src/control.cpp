@@ -136,3 +136,14 @@ size_t StandinSetting(const char* key, char* buffer, size_t size) {
 BOOL StandinRuntimeStarted(void) { return standin::runtimeStarted() ? TRUE : FALSE; }
 
 BOOL StandinThreadRegistered(void) { return standin::threadRegistered() ? TRUE : FALSE; }
+
+// ---- Time and date, text lists, character sets, environment ----
+
+void StandinSetSetting(const char* key, const char* value) {
+  if (key == nullptr) return;
+  if (value == nullptr) {
+    standin::environmentRemove(key);
+  } else {
+    standin::environmentSet(key, value);
+  }
+}

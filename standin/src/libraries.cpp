@@ -64,3 +64,15 @@ void OSFreeLibrary(HMODULE module) {
   libs.kind.closed();
   standin::closeLibrary(module);
 }
+
+// ---- Message strings of loaded modules (OSLoadString) ----
+
+namespace standin {
+
+bool moduleLoaded(HMODULE module) {
+  auto& libs = libraries();
+  std::lock_guard<std::mutex> lock(libs.mutex);
+  return libs.loads.count(module) != 0;
+}
+
+}  // namespace standin

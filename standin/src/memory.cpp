@@ -43,24 +43,27 @@ bool withBlock(DHANDLE h, F&& f) {
 }
 
 // Locks the block behind h once more and answers its address; null for an unknown handle.
+// ID tables lock too: their address is the table's header.
 void* lockBlock(DHANDLE h) {
   void* address = nullptr;
-  withBlock(h, [&](Block& b) {
-    ++b.locks;
-    address = b.data.get();
-  });
+  if (!withBlock(h, [&](Block& b) {
+        ++b.locks;
+        address = b.data.get();
+      }))
+    return idTableLock(h);
   return address;
 }
 
 // FALSE for an unknown handle or one that is not locked.
 BOOL unlockBlock(DHANDLE h) {
   BOOL ok = FALSE;
-  withBlock(h, [&](Block& b) {
-    if (b.locks > 0) {
-      --b.locks;
-      ok = TRUE;
-    }
-  });
+  if (!withBlock(h, [&](Block& b) {
+        if (b.locks > 0) {
+          --b.locks;
+          ok = TRUE;
+        }
+      }))
+    return idTableUnlock(h) > 0 ? TRUE : FALSE;
   return ok;
 }
 
@@ -124,6 +127,95 @@ bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out) {
     ok = true;
   });
   return ok;
+}
+
+// ---- Blocks seen from inside: the text lists find, bound and resize theirs ----
+
+namespace {
+
+BlockView viewOf(DHANDLE h, const Block& b, bool pool) {
+  return {h, b.data.get(), b.size, b.locks, pool};
+}
+
+// Whether `address` lies within the block, or at the start of an empty one.
+bool holds(const Block& b, const void* address) {
+  const auto* p = static_cast<const unsigned char*>(address);
+  const unsigned char* base = b.data.get();
+  return p >= base && (p < base + b.size || p == base);
+}
+
+}  // namespace
+
+bool withBlockAt(const void* address, const std::function<void(const BlockView&)>& f) {
+  if (address == nullptr) return false;
+  auto in = [&](bool pool) {
+    return [&, pool](DHANDLE h, Block& b) {
+      if (!holds(b, address)) return false;
+      f(viewOf(h, b, pool));
+      return true;
+    };
+  };
+  return blocks().find(in(false)) || pools().find(in(true));
+}
+
+bool withBlockOf(DHANDLE h, const std::function<void(const BlockView&)>& f) {
+  return blocks().with(h, [&](Block& b) { f(viewOf(h, b, false)); }) ||
+         pools().with(h, [&](Block& b) { f(viewOf(h, b, true)); });
+}
+
+void* memoryLock(DHANDLE h) { return lockBlock(h); }
+
+STATUS memoryRewrite(DHANDLE h,
+                     const std::function<STATUS(const BlockView&, std::string& content)>& rewrite) {
+  STATUS status = ERR_INVALID_HANDLE;
+  blocks().with(h, [&](Block& b) {
+    if (b.locks > 0) {
+      status = ERR_BLOCK_LOCKED;
+      return;
+    }
+    std::string content;
+    status = rewrite(viewOf(h, b, false), content);
+    if (status != NOERROR) return;
+    if (content.size() > kMaxBlockSize) {
+      status = ERR_INSUFFICIENT_MEMORY;
+      return;
+    }
+    std::unique_ptr<unsigned char, FreeDeleter> moved(
+        static_cast<unsigned char*>(std::malloc(content.empty() ? 1 : content.size())));
+    if (!moved) {
+      status = ERR_INSUFFICIENT_MEMORY;
+      return;
+    }
+    std::memcpy(moved.get(), content.data(), content.size());
+    b.data = std::move(moved);
+    b.size = static_cast<DWORD>(content.size());
+  });
+  return status;
+}
+
+// ---- Formulas, search and profiles ----
+
+MemoryReplace memoryReplace(DHANDLE h, const void* data, size_t size) {
+  if (size > kMaxBlockSize) return MemoryReplace::NoMemory;
+  std::unique_ptr<unsigned char, FreeDeleter> fresh(
+      static_cast<unsigned char*>(std::calloc(size != 0 ? size : 1, 1)));
+  if (!fresh) return MemoryReplace::NoMemory;
+  if (size != 0) std::memcpy(fresh.get(), data, size);
+  MemoryReplace answer = MemoryReplace::Unknown;
+  blocks().with(h, [&](Block& b) {
+    if (b.locks > 0) {
+      answer = MemoryReplace::Locked;
+      return;
+    }
+    b.data = std::move(fresh);
+    b.size = static_cast<DWORD>(size);
+    answer = MemoryReplace::Done;
+  });
+  return answer;
+}
+
+bool memoryBytes(DHANDLE h, std::string& out) {
+  return blocks().with(h, [&](Block& b) { out.assign(reinterpret_cast<const char*>(b.data.get()), b.size); });
 }
 
 }  // namespace standin
@@ -197,3 +289,19 @@ void OSMemoryFree(MEMHANDLE handle) {
   if (call.begin()) return;
   standin::release(handle);
 }
+
+// ---- Rich text ----------------------------------------------------------------------
+// The composite walk reads a value where it lies, in a memory block or an item pool.
+
+namespace standin {
+
+const void* blockRange(DHANDLE h, DWORD offset, DWORD length) {
+  const void* address = nullptr;
+  withBlock(h, [&](const Block& b) {
+    if (offset > b.size || length > b.size - offset) return;
+    address = b.data.get() + offset;
+  });
+  return address;
+}
+
+}  // namespace standin

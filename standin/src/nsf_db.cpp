@@ -45,7 +45,7 @@ std::string dataDirectory() {
 // directory when under it (the prefix compared without regard to case).
 std::string canonicalPath(const char* path) {
   std::string p(path);
-  size_t bang = p.find("!!");
+  size_t bang = p.rfind("!!");  // "port!!!server!!path" as well as "server!!path"
   if (bang != std::string::npos) p = p.substr(bang + 2);
   p = slashes(p);
   std::string dir = dataDirectory() + "/";
@@ -197,7 +197,7 @@ STATUS NSFDbCreate(const char* path, WORD dbClass, BOOL forceCreation) {
   db->replica.CutoffInterval = 90;
   db->state.dbClass = dbClass;
   db->state.dataModified = db->state.nonDataModified = db->created;
-  db->state.acl = "-Default-=Manager\n" + store::userName() + "=Manager\n";
+  db->state.acl = standin::AclList::initial(store::userName());
   all.emplace(key, std::move(db));
   return NOERROR;
 }

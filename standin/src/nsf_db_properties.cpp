@@ -24,18 +24,7 @@ std::vector<std::string> infoParts(const char* info) {
   return parts;
 }
 
-struct Acl {
-  std::string data;
-};
-
-HandleTable<Acl>& acls() {
-  static auto* table = new HandleTable<Acl>("acl");
-  return *table;
-}
-
 }  // namespace
-
-bool aclRelease(DHANDLE h) { return acls().take(h).has_value(); }
 
 }  // namespace standin
 
@@ -236,16 +225,16 @@ void NSFDbInfoModify(char* info, WORD part, const char* value) {
   std::memset(info + used, 0, NSF_INFO_SIZE - used);
 }
 
-// ---- ACLs: an opaque copy of the database's ACL behind an "acl" handle ----
+// ---- ACLs: a copy of the database's list behind an "acl" handle (acl.cpp) ----
 
 STATUS NSFDbReadACL(DHANDLE hDB, DHANDLE* rethACL) {
   Call call(__func__);
   call.handle("hDB", hDB).ptr("rethACL", rethACL);
   if (STATUS s = call.begin()) return s;
   if (rethACL == nullptr) return ERR_INVALID_ARGUMENT;
-  std::string copy;
+  standin::AclList copy;
   if (STATUS s = store::withDatabase(hDB, [&](Database& db) { copy = db.state.acl; })) return s;
-  *rethACL = standin::acls().add(standin::Acl{std::move(copy)});
+  *rethACL = standin::aclNew(std::move(copy));
   return NOERROR;
 }
 
@@ -253,8 +242,8 @@ namespace {
 
 STATUS storeAcl(DHANDLE hDB, DHANDLE hACL) {
   return store::withDatabase(hDB, [&](Database& db) {
-    std::string copy;
-    if (!standin::acls().with(hACL, [&](standin::Acl& a) { copy = a.data; })) return ERR_INVALID_HANDLE;
+    standin::AclList copy;
+    if (!standin::aclGet(hACL, copy)) return ERR_INVALID_HANDLE;
     db.state.acl = std::move(copy);
     store::touchNonData(db);
     return NOERROR;

@@ -8,6 +8,7 @@
 #ifndef STANDIN_SRC_NSF_STORE_H
 #define STANDIN_SRC_NSF_STORE_H
 
+#include "acl_list.h"
 #include "standin.h"
 
 #include <notesapi/em.h>
@@ -34,12 +35,17 @@ void memoryFree(DHANDLE h);
 // Copies `length` bytes at `offset` of a memory block or an item pool; false for an
 // unknown handle or a range beyond the block.
 bool memoryRead(DHANDLE h, DWORD offset, DWORD length, std::string& out);
-// OSMemFree releases ACL handles too (nsf_db.cpp): true when `h` was one.
+// OSMemFree releases ACL handles too (acl.cpp): true when `h` was one.
 bool aclRelease(DHANDLE h);
 
 // ---------------------------------------------------------------------------------------
 // A new ID table (idtable.cpp) holding `ids`; NULLHANDLE when there is no memory.
 DHANDLE idTableNew(const std::vector<NOTEID>& ids);
+// OSLockObject and OSUnlockObject on an ID table (memory.cpp asks these when the handle is
+// no memory block): the table's header, null for a handle that is no table; 1 unlocked,
+// 0 not locked, -1 no table.
+void* idTableLock(DHANDLE h);
+int idTableUnlock(DHANDLE h);
 
 // ---------------------------------------------------------------------------------------
 // Extension Manager dispatch (em.cpp): calls every handler registered for `eid` with the
@@ -98,7 +104,7 @@ struct DbState {
   NOTEID nextNoteId = 4;
   std::map<DWORD, Object> objects;
   DWORD nextObjectId = 1;
-  std::string acl;
+  AclList acl;
 };
 
 // Always held by a DatabasePtr (shared_from_this hands a body of withDatabase the

@@ -13,6 +13,8 @@ void* openLibrary(const char* name);
 // The address of an exported routine or variable, or null.
 void* librarySymbol(void* library, const char* name);
 void closeLibrary(void* library);
+// The file of the loaded library or program that holds `address`; "" when none does.
+std::string libraryFileOf(const void* address);
 // Why the last openLibrary of this thread failed.
 std::string libraryError();
 

@@ -3,6 +3,7 @@
 // Both are pure lookups that the bridge makes on every path, error paths included, so
 // they are exempt from the thread guard: a text for "thread not initialised" must be
 // loadable by the very thread that is not.
+#include "nls_internal.h"
 #include "standin.h"
 
 #include <notesapi/mq.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shared_library.h"
 #include "translate.h"
 
 namespace standin {
@@ -44,6 +46,7 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_LIBRARY_NOT_LOADED, "The shared library could not be loaded"},
     {ERR_INVALID_ARGUMENT, "An argument of the call is not valid"},
     {ERR_NOT_IMPLEMENTED, "The stand-in does not implement this function"},
+    {ERR_NOT_SUPPORTED, "This function is not supported on this platform"},
     {ERR_DB_EXISTS, "A database exists at that path already"},
     {ERR_DB_IN_USE, "The database is open: close every handle to it first"},
     {ERR_NOTE_NOT_FOUND, "No such note in the database"},
@@ -61,7 +64,75 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_QUEUE_EMPTY, "The message queue is empty"},
     {ERR_QUEUE_TIMEOUT, "No message arrived before the time-out"},
     {ERR_QUEUE_MSG_TOO_BIG, "The message is larger than the receiving buffer"},
+    // Access control lists.
+    {ERR_ACL_ENTRY_EXISTS, "The access control list has an entry of that name already"},
+    {ERR_ACL_ENTRY_NOT_FOUND, "The access control list has no entry of that name"},
+    {ERR_ACL_PRIVILEGE_RANGE, "Privilege numbers go from 0 to 79"},
+    {ERR_ACL_NAME_TOO_LONG, "The name is too long for the access control list"},
+    // Time and date, text lists, character sets.
+    {ERR_TIME_INVALID, "The time or date is not a complete, valid value"},
+    {ERR_TIME_RANGE, "The time or date lies outside the supported range"},
+    {ERR_TIME_TEXT, "The text is not a time or date in the expected format"},
+    {ERR_TEXT_BUFFER_TOO_SMALL, "The buffer is too small for the whole text"},
+    {ERR_LIST_INVALID, "The text list does not fit its memory block"},
+    {ERR_LIST_ENTRY, "The text list has no entry of that number"},
+    {ERR_LIST_FULL, "The text list cannot grow: 65535 entries or bytes, or no room left"},
+    {ERR_BLOCK_LOCKED, "The memory block is locked and cannot be moved"},
+    {ERR_PATH_TOO_LONG, "The path is longer than a path buffer holds"},
+    // Formulas, compute, search and profiles.
+    {ERR_FORMULA_COMPILE, "The formula does not compile"},
+    {ERR_FORMULA_SYNTAX, "This symbol cannot stand here in a formula"},
+    {ERR_FORMULA_INCOMPLETE, "The formula ends before its statement is complete"},
+    {ERR_FORMULA_UNTERMINATED, "Text constant without its closing quote"},
+    {ERR_FORMULA_BAD_CHARACTER, "Character not allowed in a formula"},
+    {ERR_FORMULA_UNKNOWN_FUNCTION, "Unknown @function"},
+    {ERR_FORMULA_ARGUMENT_COUNT, "Wrong number of arguments for the @function"},
+    {ERR_FORMULA_NAME_EXPECTED, "A field name is needed here"},
+    {ERR_FORMULA_EMPTY, "The formula has no statement"},
+    {ERR_FORMULA_TOO_LARGE, "The compiled formula would exceed 65535 bytes"},
+    {ERR_FORMULA_NAME_TOO_LONG, "A name in the formula is longer than 255 bytes"},
+    {ERR_FORMULA_BAD_NUMBER, "Number constant out of range"},
+    {ERR_FORMULA_TOO_DEEP, "The formula nests more than 200 levels deep"},
+    {ERR_FORMULA_INVALID, "Not a compiled formula"},
+    {ERR_FORMULA_LOCKED, "The formula is locked: unlock it before changing it"},
+    {ERR_FORMULA_TYPE, "Wrong data type for an operator or @function"},
+    {ERR_FORMULA_DIVIDE_BY_ZERO, "Division by zero in a formula"},
+    {ERR_FORMULA_RESULT_TOO_LARGE, "A formula value is larger than 65535 bytes"},
+    {ERR_PROFILE_NOT_FOUND, "No profile of that name and user"},
+    // Agents, rich text and MIME.
+    {ERR_NOT_AN_AGENT, "The note is not an agent"},
+    {ERR_AGENT_DISABLED, "The agent is disabled"},
+    {ERR_AGENT_SCRIPT, "The agent's script has a line that cannot run"},
+    {ERR_AGENT_TIMEOUT, "The agent ran past its time limit"},
+    {ERR_AGENT_NO_DOCUMENT, "The agent's run context has no document"},
+    {ERR_CD_TRUNCATED_HEADER, "A rich-text record's header runs past the end of the value"},
+    {ERR_CD_SHORT_RECORD, "A rich-text record is shorter than its header"},
+    {ERR_CD_OVERRUN, "A rich-text record runs past the end of the value"},
+    {ERR_CC_NOT_SUPPORTED, "Compound-text handles are not supported"},
+    {ERR_MIME_UNSUPPORTED, "The MIME part cannot be converted"},
+    {ERR_MIME_PART_TOO_LARGE, "The converted body is too large for one MIME part"},
+    // ID files and keys.
+    {ERR_WRONG_PASSWORD, "The password does not open this ID file"},
+    {ERR_IDFILE_CORRUPT, "The ID file is damaged, truncated or not an ID file"},
+    {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
+    {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
+    {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
 };
+
+}  // namespace
+
+namespace {
+
+// A loaded module's string for `code`: "" when the module is not loaded, has no table or
+// no entry for the code.
+const char* moduleString(HMODULE module, STATUS code) {
+  if (!moduleLoaded(module)) return "";
+  const auto* table =
+      static_cast<const OS_STRING_ENTRY*>(librarySymbol(module, OS_STRING_TABLE_SYMBOL));
+  for (; table != nullptr && table->text != nullptr; ++table)
+    if (table->code == code) return table->text;
+  return "";
+}
 
 }  // namespace
 
@@ -86,10 +157,15 @@ WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) 
   if (buffer == nullptr) return 0;
   STATUS masked = ERR(code);
   char unknown[32];
-  const char* text = standin::statusText(masked);
-  if (text == nullptr) {
-    std::snprintf(unknown, sizeof unknown, "Unknown status 0x%04X", static_cast<unsigned>(masked));
-    text = unknown;
+  const char* text = nullptr;
+  if (module != nullptr) {
+    text = standin::moduleString(module, masked);
+  } else {
+    text = standin::statusText(masked);
+    if (text == nullptr) {
+      std::snprintf(unknown, sizeof unknown, "Unknown status 0x%04X", static_cast<unsigned>(masked));
+      text = unknown;
+    }
   }
   size_t n = std::min<size_t>(std::strlen(text), bufferLength);
   std::memcpy(buffer, text, n);
@@ -97,14 +173,16 @@ WORD OSLoadString(HMODULE module, STATUS code, char* buffer, WORD bufferLength) 
   return static_cast<WORD>(n);
 }
 
-// Modes 23 (UTF-16 in native byte order to LMBCS) and 20 (LMBCS to UTF-16). Any other
-// mode answers 0 and writes nothing. An odd byte at the end of UTF-16 input, or an odd
+// Modes 23 (UTF-16 in native byte order to LMBCS) and 20 (LMBCS to UTF-16), and the native
+// character set to and from LMBCS. Any other mode answers 0 and writes nothing. An odd byte at the end of UTF-16 input, or an odd
 // last byte of room for UTF-16 output, is not used.
 WORD OSTranslate(WORD mode, const char* in, WORD inLength, char* out, WORD outLength) {
   Call call(__func__, Guard::None);
   call.arg("mode", mode).ptr("in", in).arg("inLength", inLength).ptr("out", out).arg("outLength", outLength);
   if (call.begin()) return 0;
   if (in == nullptr || out == nullptr || inLength == 0 || outLength == 0) return 0;
+  if (mode == OS_TRANSLATE_NATIVE_TO_LMBCS || mode == OS_TRANSLATE_LMBCS_TO_NATIVE)
+    return standin::translateNative(mode == OS_TRANSLATE_NATIVE_TO_LMBCS, in, inLength, out, outLength);
 #if STANDIN_HAVE_ICU
   return standin::translateLmbcs(mode, in, inLength, out, outLength);
 #else

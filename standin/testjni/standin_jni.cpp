@@ -195,4 +195,31 @@ JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_setShouldTerminate(JNIEn
   StandinSetShouldTerminate(on ? TRUE : FALSE);
 }
 
+// Time and date, text lists, character sets, environment. The value goes in as UTF-8:
+// zone and character-set names are ASCII.
+JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_setSetting(JNIEnv* env, jclass, jstring key,
+                                                                  jstring value) {
+  Utf name(env, key);
+  Utf text(env, value);
+  if (!name.ok() || !text.ok() || name.c_str() == nullptr) return;
+  StandinSetSetting(name.c_str(), text.c_str());
+}
+
+// ID files and keys. Test passwords only; the control API takes them as they are.
+JNIEXPORT jint JNICALL Java_com_velkora_standin_Standin_makeIdFile(JNIEnv* env, jclass,
+                                                                  jstring path, jstring userName,
+                                                                  jstring password) {
+  Utf file(env, path), user(env, userName), secret(env, password);
+  if (!file.ok() || !user.ok() || !secret.ok()) return -1;
+  return StandinMakeIdFile(file.c_str(), user.c_str(), secret.c_str());
+}
+
+JNIEXPORT jint JNICALL Java_com_velkora_standin_Standin_vaultDeposit(JNIEnv* env, jclass,
+                                                                    jstring idFile,
+                                                                    jstring password) {
+  Utf file(env, idFile), secret(env, password);
+  if (!file.ok() || !secret.ok()) return -1;
+  return StandinIdVaultDeposit(file.c_str(), secret.c_str());
+}
+
 }  // extern "C"

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -12,6 +14,7 @@
 #include "runtime/holders.h"
 #include "runtime/jni_utils.h"
 #include "runtime/messages.h"
+#include "runtime/secret.h"
 #include "runtime/status.h"
 
 using namespace nsfbridge;
@@ -184,6 +187,61 @@ JNIEXPORT void JNICALL Java_com_velkora_domino_napi_RuntimeProbe_misuseWithPendi
   checkStatus(env, 1);
   jstring s = env->NewStringUTF("JNI call with an exception pending");
   if (s != nullptr) env->DeleteLocalRef(s);
+}
+
+}  // extern "C"
+
+// ---- ID files and keys: the password holder ----
+
+namespace {
+
+// A SecretArg whose block size the probe may read.
+struct ProbedSecret : SecretArg {
+  using SecretArg::SecretArg;
+  using LmbcsArg::capacity;
+};
+
+jbyteArray byteArray(JNIEnv* env, const void* data, size_t n) {
+  jbyteArray out = env->NewByteArray(static_cast<jsize>(n));
+  if (out != nullptr)
+    env->SetByteArrayRegion(out, 0, static_cast<jsize>(n), static_cast<const jbyte*>(data));
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The text a SecretArg hands Domino: never null, so an empty array for null or "".
+JNIEXPORT jbyteArray JNICALL Java_com_velkora_domino_napi_RuntimeProbe_secretText(JNIEnv* env, jclass,
+                                                                                 jstring secret) {
+  SecretArg arg(env, secret);
+  if (!arg.ok() || arg.get() == nullptr) return nullptr;
+  return byteArray(env, arg.get(), std::strlen(arg.get()));
+}
+
+// What a SecretArg leaves of its copy: held inline, the holder's whole storage after its
+// destructor ran; held on the heap, the whole block after wipe(), before the destructor
+// frees it (reading it afterwards would be a use after free). The first byte tells which
+// (0 inline, 1 heap); the rest are the bytes left.
+JNIEXPORT jbyteArray JNICALL Java_com_velkora_domino_napi_RuntimeProbe_secretResidue(JNIEnv* env,
+                                                                                    jclass,
+                                                                                    jstring secret) {
+  alignas(ProbedSecret) unsigned char storage[sizeof(ProbedSecret)];
+  auto* arg = new (storage) ProbedSecret(env, secret);
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(arg->get());
+  std::string left;
+  if (text >= storage && text < storage + sizeof storage) {
+    arg->~ProbedSecret();
+    left.assign(1, '\0');
+    left.append(reinterpret_cast<const char*>(storage), sizeof storage);
+  } else {
+    arg->wipe();
+    left.assign(1, '\1');
+    left.append(reinterpret_cast<const char*>(text), arg->capacity());
+    arg->~ProbedSecret();
+  }
+  return byteArray(env, left.data(), left.size());
 }
 
 }  // extern "C"

@@ -247,7 +247,8 @@ TEST(LoadString, EveryCodeHasItsOwnText) {
                           ERR_QUEUE_FULL,          ERR_QUEUE_QUITTING,     ERR_QUEUE_CLOSED,
                           ERR_COMPOSITE_STOP,      ERR_RUNTIME_NOT_STARTED, ERR_THREAD_NOT_INITIALIZED,
                           ERR_INSUFFICIENT_MEMORY, ERR_INVALID_HANDLE,     ERR_FILE_NOT_FOUND,
-                          ERR_LIBRARY_NOT_LOADED,  ERR_INVALID_ARGUMENT};
+                          ERR_LIBRARY_NOT_LOADED,  ERR_INVALID_ARGUMENT,   ERR_NOT_IMPLEMENTED,
+                          ERR_NOT_SUPPORTED};
   std::map<std::string, STATUS> seen;
   for (STATUS code : codes) {
     std::string text = loadString(code);

@@ -27,6 +27,7 @@
 #define ERR_LIBRARY_NOT_LOADED ((STATUS)0x3E06) /* OSLoadLibrary could not load the name */
 #define ERR_INVALID_ARGUMENT ((STATUS)0x3E07)   /* a required pointer was null, or similar */
 #define ERR_NOT_IMPLEMENTED ((STATUS)0x3E08)    /* the stand-in does not do this (yet) */
+#define ERR_NOT_SUPPORTED ((STATUS)0x3E09)      /* not in this platform's build (docs/standin.md) */
 
 /* The document store's own codes. */
 #define ERR_DB_EXISTS ((STATUS)0x3E20)          /* NSFDbCreate without force: the path is taken */
@@ -42,5 +43,67 @@
 #define ERR_FIELD_REQUIRED ((STATUS)0x3E2A)     /* a field the form requires is missing */
 #define ERR_SCRIPT_ERROR ((STATUS)0x3E2B)       /* the note's script has an error line */
 #define ERR_INVALID_ITEM ((STATUS)0x3E2C)       /* an item's value does not fit its type */
+
+/* Access control lists. */
+#define ERR_ACL_ENTRY_EXISTS ((STATUS)0x3E50)    /* an entry of that name is in the list already */
+#define ERR_ACL_ENTRY_NOT_FOUND ((STATUS)0x3E51) /* no entry of that name in the list */
+#define ERR_ACL_PRIVILEGE_RANGE ((STATUS)0x3E52) /* a privilege number beyond the set's 80 */
+#define ERR_ACL_NAME_TOO_LONG ((STATUS)0x3E53)   /* over 255 bytes, or 15 for a privilege */
+
+
+/* Formulas, compute, search and profiles (formula.h, profile.h). NSFFormulaCompile
+ * answers ERR_FORMULA_COMPILE with one of the compile errors in *retCompileError and the
+ * error's place in the text: line and column from 1, offset from 0, and length, all in
+ * LMBCS bytes. */
+#define ERR_FORMULA_COMPILE ((STATUS)0x3E60)          /* the formula does not compile */
+#define ERR_FORMULA_SYNTAX ((STATUS)0x3E61)           /* a symbol that cannot stand there */
+#define ERR_FORMULA_INCOMPLETE ((STATUS)0x3E62)       /* the text ends inside a statement */
+#define ERR_FORMULA_UNTERMINATED ((STATUS)0x3E63)     /* a text constant without its closing quote */
+#define ERR_FORMULA_BAD_CHARACTER ((STATUS)0x3E64)    /* a character the language does not use */
+#define ERR_FORMULA_UNKNOWN_FUNCTION ((STATUS)0x3E65) /* an @function the language lacks */
+#define ERR_FORMULA_ARGUMENT_COUNT ((STATUS)0x3E66)   /* too many or too few arguments */
+#define ERR_FORMULA_NAME_EXPECTED ((STATUS)0x3E67)    /* a field name must stand here */
+#define ERR_FORMULA_EMPTY ((STATUS)0x3E68)            /* no statement at all */
+#define ERR_FORMULA_TOO_LARGE ((STATUS)0x3E69)        /* the compiled formula exceeds 65535 bytes */
+#define ERR_FORMULA_NAME_TOO_LONG ((STATUS)0x3E6A)    /* a field or variable name over 255 bytes */
+#define ERR_FORMULA_BAD_NUMBER ((STATUS)0x3E6B)       /* a number constant out of range */
+#define ERR_FORMULA_TOO_DEEP ((STATUS)0x3E6C)         /* expressions nested over 200 levels */
+#define ERR_FORMULA_INVALID ((STATUS)0x3E70)          /* the address or handle holds no compiled formula */
+#define ERR_FORMULA_LOCKED ((STATUS)0x3E71)           /* a locked formula cannot be changed */
+#define ERR_FORMULA_TYPE ((STATUS)0x3E72)             /* a value of the wrong type for its operator */
+#define ERR_FORMULA_DIVIDE_BY_ZERO ((STATUS)0x3E73)
+#define ERR_FORMULA_RESULT_TOO_LARGE ((STATUS)0x3E74) /* a value of more than 65535 bytes */
+#define ERR_PROFILE_NOT_FOUND ((STATUS)0x3E78)        /* no profile of that name and user */
+
+/* Agents, rich text and MIME. */
+#define ERR_NOT_AN_AGENT ((STATUS)0x3EC0)        /* the note is not of class NOTE_CLASS_FILTER */
+#define ERR_AGENT_DISABLED ((STATUS)0x3EC1)      /* AgentRun of a disabled agent */
+#define ERR_AGENT_SCRIPT ((STATUS)0x3EC2)        /* a script line the agent cannot run */
+#define ERR_AGENT_TIMEOUT ((STATUS)0x3EC3)       /* the run went past its time limit */
+#define ERR_AGENT_NO_DOCUMENT ((STATUS)0x3EC4)   /* `set` in a context without a document */
+#define ERR_CD_TRUNCATED_HEADER ((STATUS)0x3EE0) /* a record's header runs past the value */
+#define ERR_CD_SHORT_RECORD ((STATUS)0x3EE1)     /* a record's length is below its header's */
+#define ERR_CD_OVERRUN ((STATUS)0x3EE2)          /* a record runs past the end of the value */
+#define ERR_CC_NOT_SUPPORTED ((STATUS)0x3EE3)    /* compound-text handles are not offered */
+#define ERR_MIME_UNSUPPORTED ((STATUS)0x3EE4)    /* a MIME part the conversion does not take */
+#define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3EE5) /* the converted body exceeds one part */
+
+/* ID files and keys. */
+#define ERR_WRONG_PASSWORD ((STATUS)0x3EE0)  /* the password does not open this ID */
+#define ERR_IDFILE_CORRUPT ((STATUS)0x3EE1)  /* truncated, damaged, or not an ID file */
+#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3EE2) /* the vault holds no ID of that user */
+#define ERR_NO_ID_ATTACHED ((STATUS)0x3EE3)  /* the note carries no ID file */
+#define ERR_CRYPTO_FAILED ((STATUS)0x3EE4)   /* the cipher library failed */
+
+/* Time and date, text lists, the environment. */
+#define ERR_TIME_INVALID ((STATUS)0x3E90)          /* a wildcard or impossible value where a time is needed */
+#define ERR_TIME_RANGE ((STATUS)0x3E91)            /* the result lies outside the representable range */
+#define ERR_TIME_TEXT ((STATUS)0x3E92)             /* the text is not a time in the expected format */
+#define ERR_TEXT_BUFFER_TOO_SMALL ((STATUS)0x3E93) /* the whole text does not fit the buffer */
+#define ERR_LIST_INVALID ((STATUS)0x3EA0)          /* the list does not fit its block, or lies in none */
+#define ERR_LIST_ENTRY ((STATUS)0x3EA1)            /* no entry of that number */
+#define ERR_LIST_FULL ((STATUS)0x3EA2)             /* 65535 bytes already, or no room left */
+#define ERR_BLOCK_LOCKED ((STATUS)0x3EA3)          /* the block is locked and cannot move */
+#define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)         /* a constructed path longer than MAXPATH - 1 */
 
 #endif

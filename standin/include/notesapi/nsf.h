@@ -226,7 +226,41 @@ NOTESAPI DWORD IDEntries(DHANDLE hTable);
 NOTESAPI BOOL IDIsPresent(DHANDLE hTable, NOTEID id);
 /* Visits the IDs in ascending order. */
 NOTESAPI STATUS IDEnumerate(DHANDLE hTable, IDENUMERATEPROC routine, void *context);
-/* Walks the IDs: first = TRUE starts over; FALSE at the end. */
+/* Walks the IDs: first = TRUE answers the smallest, FALSE the smallest above *retID;
+ * FALSE at the end. */
 NOTESAPI BOOL IDScan(DHANDLE hTable, BOOL first, NOTEID *retID);
+
+/* ---- ID tables: whole tables, comparison, and tables locked with OSLockObject ---- */
+
+/* What OSLockObject shows of an ID table: its header, valid until the table is destroyed.
+ * The functions below that take a pointer want this address, and do nothing (answer 0)
+ * unless the table is locked at the time. */
+typedef struct {
+  DWORD Count; /* IDs in the table */
+  WORD Flags;
+  WORD Reserved;
+  TIMEDATE Time;
+} IDTABLE_HEADER;
+
+NOTESAPI STATUS IDTableCopy(DHANDLE hTable, DHANDLE *rethTable);
+NOTESAPI STATUS IDDeleteAll(DHANDLE hTable);
+NOTESAPI STATUS IDInsertTable(DHANDLE hTable, DHANDLE hIDsToAdd);
+NOTESAPI STATUS IDDeleteTable(DHANDLE hTable, DHANDLE hIDsToDelete);
+/* A new table of the IDs both hold; the same handle may be given twice. */
+NOTESAPI STATUS IDTableIntersect(DHANDLE hSrc1Table, DHANDLE hSrc2Table, DHANDLE *rethDstTable);
+NOTESAPI BOOL IDAreTablesEqual(DHANDLE hSrc1Table, DHANDLE hSrc2Table);
+/* The header and four bytes per ID; both answer the same for one table. */
+NOTESAPI DWORD IDTableSize(DHANDLE hTable);
+NOTESAPI DWORD IDTableSizeP(const void *pIDTable);
+NOTESAPI WORD IDTableFlags(const void *pIDTable);
+NOTESAPI void IDTableSetFlags(void *pIDTable, WORD flags);
+NOTESAPI TIMEDATE IDTableTime(const void *pIDTable);
+NOTESAPI void IDTableSetTime(void *pIDTable, TIMEDATE time);
+
+#ifdef __cplusplus
+NOTESAPI_LAYOUT(IDTABLE_HEADER, 16);
+NOTESAPI_OFFSET(IDTABLE_HEADER, Flags, 4);
+NOTESAPI_OFFSET(IDTABLE_HEADER, Time, 8);
+#endif
 
 #endif

@@ -19,8 +19,10 @@ NOTESAPI void NotesTerm(void);
 NOTESAPI void NotesTermThread(void);
 
 /* Writes the zero-terminated text of an error code (low 14 bits) into buffer, at most
- * bufferLength bytes plus the terminator; answers the bytes of text written. An unknown
- * code gets "Unknown status 0x1234". The module is not used. */
+ * bufferLength bytes plus the terminator; answers the bytes of text written. With a null
+ * module the library's own texts, where an unknown code gets "Unknown status 0x1234";
+ * with a module from OSLoadLibrary that module's table (OS_STRING_TABLE below), where an
+ * unknown code, a module without a table or one not loaded give the empty text. */
 NOTESAPI WORD OSLoadString(HMODULE module, STATUS code, char *buffer, WORD bufferLength);
 
 /* Character-set translation; lengths are byte counts. Answers the bytes written, never
@@ -55,5 +57,46 @@ NOTESAPI DWORD OSMemGetSize(DHANDLE handle);
  * library lacks OSSetThreadDebug on purpose. */
 NOTESAPI DWORD OSGetThreadDebug(void);
 NOTESAPI STATUS OSSetThreadDebug(DWORD flags);
+
+/* ---- Environment, directories, network paths, native translation ---- */
+
+/* OSTranslate between the native character set (setting StandinNativeCharset, an ICU
+ * converter name; default UTF-8) and LMBCS, under the same rules as modes 20 and 23;
+ * malformed or unmappable characters become the target's substitution character. */
+#define OS_TRANSLATE_NATIVE_TO_LMBCS 0
+#define OS_TRANSLATE_LMBCS_TO_NATIVE 1
+
+/* The settings (the notes.ini of NotesInitExtended and what these functions set), keys
+ * compared without regard to case. OSGetEnvironmentString copies at most bufferLength
+ * bytes of the value (cut between two characters) and a terminator, so the buffer needs
+ * bufferLength + 1 bytes; FALSE, with an empty text, when the setting does not exist.
+ * OSGetEnvironmentLong reads the whole value as a decimal LONG with an optional sign:
+ * anything else (garbage, a number out of range, a missing setting) gives 0.
+ * OSSetEnvironmentVariable with a null value removes the setting. */
+NOTESAPI BOOL OSGetEnvironmentString(const char *name, char *retValue, WORD bufferLength);
+NOTESAPI LONG OSGetEnvironmentLong(const char *name);
+NOTESAPI void OSSetEnvironmentInt(const char *name, int value);
+NOTESAPI void OSSetEnvironmentVariable(const char *name, const char *value);
+
+/* The data directory (setting Directory, default /local/notesdata) and the directory of
+ * this library, zero-terminated into a buffer of MAXPATH (256) bytes; the answer is the
+ * length. A longer directory is not written (the answer is 0, the text empty). */
+NOTESAPI WORD OSGetDataDirectory(char *retPathName);
+NOTESAPI WORD OSGetExecutableDirectory(char *retPathName);
+
+/* "port!!!server!!file", "server!!file" without a port, or the file alone without a
+ * server (an empty port or server counts as none), zero-terminated into a buffer of
+ * MAXPATH bytes. ERR_PATH_TOO_LONG (errors.h) when it would not fit, ERR_INVALID_ARGUMENT
+ * for a null file name or buffer. */
+NOTESAPI STATUS OSPathNetConstruct(const char *portName, const char *serverName,
+                                   const char *fileName, char *retPathName);
+
+/* A module's own strings for OSLoadString: an array exported under the name
+ * OS_STRING_TABLE_SYMBOL, ended by an entry with a null text. */
+typedef struct {
+  WORD code;
+  const char *text;
+} OS_STRING_ENTRY;
+#define OS_STRING_TABLE_SYMBOL "StandinStringTable"
 
 #endif

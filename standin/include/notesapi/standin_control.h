@@ -55,4 +55,22 @@ NOTESAPI size_t StandinIdTable(DHANDLE hTable, NOTEID *ids, size_t size);
  * now on; setting it wakes a thread waiting in AddInIdleDelay. */
 NOTESAPI void StandinSetShouldTerminate(BOOL on);
 
+/* ---- Time and date, text lists, character sets, environment ---- */
+
+/* Sets the runtime's setting `key` to `value` (null: removes it), as a settings file or
+ * OSSetEnvironmentVariable would, without a recorded call: the local time zone
+ * (StandinTimeZone) and the native character set (StandinNativeCharset) of a test. */
+NOTESAPI void StandinSetSetting(const char *key, const char *value);
+
+/* ---- ID files and keys ---- */
+
+/* Writes a new ID file of `userName` (a fresh key pair) sealed under `password`, mode
+ * 0600, with the key derivation's rounds of the setting StandinIdFileIterations. */
+NOTESAPI STATUS StandinMakeIdFile(const char *path, const char *userName, const char *password);
+
+/* Puts the ID file at `idFile`, opened with `password`, into the vault database (the
+ * setting StandinIdVault, which must exist): one note per user, replaced when the user
+ * has one, holding the file and the vault's own seal of the private key. */
+NOTESAPI STATUS StandinIdVaultDeposit(const char *idFile, const char *password);
+
 #endif

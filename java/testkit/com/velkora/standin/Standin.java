@@ -171,4 +171,27 @@ public final class Standin {
         }
         return out;
     }
+
+    // Time and date, text lists, character sets, environment.
+
+    /**
+     * Sets the runtime's setting {@code key} to {@code value} (null removes it) without a
+     * recorded call: a test's local time zone ({@code StandinTimeZone}) and native
+     * character set ({@code StandinNativeCharset}).
+     */
+    public static native void setSetting(String key, String value);
+
+    // ID files and keys.
+
+    /**
+     * Writes a new ID file of {@code userName} (a fresh key pair) sealed under
+     * {@code password}; answers the stand-in's status, 0 when written.
+     */
+    public static native int makeIdFile(String path, String userName, String password);
+
+    /**
+     * Puts the ID file, opened with {@code password}, into the vault database (the setting
+     * StandinIdVault); answers the stand-in's status, 0 when deposited.
+     */
+    public static native int vaultDeposit(String idFile, String password);
 }

@@ -4,13 +4,19 @@ import com.velkora.domino.napi.c.BaseByteRef;
 import com.velkora.domino.napi.c.BaseIntRef;
 import com.velkora.domino.napi.c.BaseLongRef;
 import com.velkora.domino.napi.c.BaseShortRef;
+import com.velkora.domino.napi.proc.ACLEnumFunc;
+
+import com.velkora.domino.napi.proc.ActionRoutinePtr;
 import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
+import com.velkora.domino.napi.proc.IDENUMERATEPROC;
 import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
 import com.velkora.domino.napi.proc.NOTEEXTRACTCALLBACK;
 import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
 import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.struct.DBREPLICAINFO;
 import com.velkora.domino.napi.struct.OID;
+import com.velkora.domino.napi.struct.TFMT;
+import com.velkora.domino.napi.struct.TIME;
 import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
 
@@ -304,4 +310,436 @@ public final class DominoAPIImpl {
     public static native boolean MQIsQuitPending(int hQueue);
 
     public static native void MQPutQuitMsg(int hQueue);
+
+    // ID tables. A table handle crosses as a long (its low 32 bits reach Domino); note IDs
+    // as ints with their 32 bits unchanged, so an ID with bit 31 set (a deletion marker) is
+    // negative. Methods that answer Domino's BOOL or a count never raise.
+
+    public static native long IDCreateTable(int alignment);
+
+    public static native long IDTableCopy(long hTable);
+
+    public static native boolean IDDestroyTable(long hTable);
+
+    /** Whether the ID was inserted: false without an exception when it was there already. */
+    public static native boolean IDInsert(long hTable, int noteId);
+
+    /** Whether the ID was deleted: false without an exception when it was not there. */
+    public static native boolean IDDelete(long hTable, int noteId);
+
+    public static native boolean IDDeleteAll(long hTable);
+
+    public static native boolean IDInsertTable(long hTable, long hIDsToAdd);
+
+    public static native boolean IDDeleteTable(long hTable, long hIDsToDelete);
+
+    /**
+     * A new table of the IDs both tables hold, its handle written as a DWORD at the native
+     * address {@code rethDstTable} (4 writable bytes, for instance from {@code C.malloc});
+     * the caller owns that table. With 0 for the address the new table is destroyed again.
+     */
+    public static native boolean IDTableIntersect(long hSrc1Table, long hSrc2Table, long rethDstTable);
+
+    public static native boolean IDIsPresent(long hTable, int noteId);
+
+    public static native int IDEntries(long hTable);
+
+    public static native boolean IDAreTablesEqual(long hSrc1Table, long hSrc2Table);
+
+    public static native int IDTableSize(long hTable);
+
+    // These five take the address that OSLockObject gave for the table's handle, valid while
+    // the table stays locked, and never raise.
+
+    public static native int IDTableSizeP(long pIDTable);
+
+    public static native short IDTableFlags(long pIDTable);
+
+    public static native void IDTableSetFlags(long pIDTable, short flags);
+
+    /**
+     * The address of a new 8-byte TIMEDATE holding the table's time, which the caller frees
+     * with {@code C.free}; 0 when no memory was left for it.
+     */
+    public static native long IDTableTime(long pIDTable);
+
+    /** A null {@code Time} sets nothing. */
+    public static native void IDTableSetTime(long pIDTable, TIMEDATE Time);
+
+    /**
+     * One step of a walk: with {@code first} the smallest ID, otherwise the smallest above the
+     * ID that {@code retID} holds now; the answer goes into {@code retID}. False at the end.
+     */
+    public static native boolean IDScan(long hTable, boolean first, BaseIntRef retID);
+
+    /** Calls {@code cb} once per ID; a callback answering 413 ends the walk without an exception. */
+    public static native void IDEnumerate(long hTable, IDENUMERATEPROC cb);
+
+    // Access control lists. An ACL handle is freed with OSMemFree. A privilege set is the
+    // native address of 10 bytes (privilege n is bit n % 8 of byte n / 8) that the caller
+    // allocates and frees; a names list is the address of a locked NSFBuildNamesList block.
+
+    public static native long ACLCreate();
+
+    public static native int ACLGetFlags(long hACL);
+
+    public static native boolean ACLSetFlags(long hACL, int flags);
+
+    /** {@code privileges} 0 adds the entry without privileges. */
+    public static native void ACLAddEntry(long hACL, String name, short accessLevel, long privileges,
+            short accessFlags);
+
+    /** Only the new values that {@code updateFlags} names are applied. */
+    public static native void ACLUpdateEntry(long hACL, String name, short updateFlags, String newName,
+            short newAccessLevel, long newPrivileges, short newAccessFlags);
+
+    public static native void ACLDeleteEntry(long hACL, String name);
+
+    /** The privileges address each call receives is valid only during that call. */
+    public static native void ACLEnumEntries(long hACL, ACLEnumFunc callback);
+
+    /**
+     * The access the names list gives: its level, flags and privileges (written at
+     * {@code retPrivileges}), and a memory handle holding the names of those privileges,
+     * which the caller frees with OSMemFree (freed at once when {@code rethPrivNames} is null).
+     */
+    public static native void ACLLookupAccess(long hACL, long pNamesList, BaseShortRef retAccessLevel,
+            long retPrivileges, BaseShortRef retAccessFlags, BaseLongRef rethPrivNames);
+
+    public static native String ACLGetAdminServer(long hACL);
+
+    public static native void ACLSetAdminServer(long hACL, String serverName);
+
+    public static native String ACLGetPrivName(long hACL, short privNum);
+
+    public static native void ACLSetPrivName(long hACL, short privNum, String privName);
+
+    /** The history's memory handle is the caller's to free with OSMemFree (freed at once when {@code hHistory} is null). */
+    public static native void ACLGetHistory(long hACL, BaseLongRef hHistory, BaseShortRef historyCount);
+
+    // Privilege bits in the set at {@code privileges}, done here without Domino. Raw memory,
+    // as in C: neither the address nor {@code privNum} (unsigned, byte privNum / 8) is
+    // checked, so the caller keeps both inside the memory it owns.
+
+    public static native void ACLSetPriv(long privileges, short privNum);
+
+    public static native void ACLClearPriv(long privileges, short privNum);
+
+    public static native void ACLInvertPriv(long privileges, short privNum);
+
+    public static native boolean ACLIsPrivSet(long privileges, short privNum);
+
+    // Time and date. A TIMEDATE holds hundredths of a second since midnight GMT and the
+    // Julian day with its zone; a TIME takes one apart in a zone. Only the two text
+    // conversions raise DominoException; a null TIMEDATE or TIME that Domino would read or
+    // write raises NullPointerException before Domino is called.
+
+    public static native void TimeConstant(short type, TIMEDATE td);
+
+    /** The same as {@code TimeConstant(0, td)}: the minimum value, all zero. */
+    public static native void TimeDateClear(TIMEDATE td);
+
+    /** -1, 0 or 1 as {@code td1} is before, equal to or after {@code td2}. */
+    public static native int TimeDateCompare(TIMEDATE td1, TIMEDATE td2);
+
+    /** {@code td1 - td2} in seconds, signed. */
+    public static native int TimeDateDifference(TIMEDATE td1, TIMEDATE td2);
+
+    /** Adds {@code interval} hundredths of a second; a value Domino refuses is left as it was. */
+    public static native void TimeDateIncrement(TIMEDATE td, int interval);
+
+    public static native int TimeExtractDate(TIMEDATE td);
+
+    /** Takes {@code time}'s GM apart in the local zone; a value Domino refuses is left as it was. */
+    public static native void TimeGMToLocal(TIME time);
+
+    /** Takes {@code time}'s GM apart in the zone and DST flag already in {@code time}. */
+    public static native void TimeGMToLocalZone(TIME time);
+
+    /** Sets {@code time}'s GM from its fields, zone and DST flag. */
+    public static native void TimeLocalToGM(TIME time);
+
+    public static native void OSCurrentTIMEDATE(TIMEDATE retTimeDate);
+
+    public static native void OSCurrentTimeZone(BaseIntRef retZone, BaseIntRef retDST);
+
+    /**
+     * Reads at most {@code maxLength} bytes of the LMBCS text whose address is stored at
+     * {@code textPointer} and moves that stored address past what was read.
+     */
+    public static native void ConvertTextToTIMEDATE(long intlFormat, TFMT textFormat, long textPointer,
+            short maxLength, TIMEDATE td);
+
+    /** The text of {@code td}; "" for a value with nothing to show. */
+    public static native String ConvertTIMEDATEToText(long intlFormat, TFMT textFormat, TIMEDATE td);
+
+    // Text lists and character sets. A list is a WORD count, a WORD length per entry, then
+    // the entries' LMBCS texts (prefixed by a data-type WORD in an item value). Sizes,
+    // counts and entry numbers are unsigned WORDs in Java shorts: read them with
+    // {@code & 0xFFFF}. An address Domino would read or write through raises
+    // NullPointerException when it is 0; an entry of more than 65535 LMBCS bytes raises
+    // IllegalArgumentException; an embedded U+0000 is kept.
+
+    /** Domino writes the list's handle (4 bytes), locked address (8) and size (2) at the three addresses. */
+    public static native boolean ListAllocate(short numEntries, short textSize, boolean prefixDataType,
+            long rethList, long retpList, long retListSize);
+
+    /** A copy of the list at {@code pInList}, without prefix, in a memory handle the caller frees. */
+    public static native long ListDuplicate(long pInList, boolean noteItem);
+
+    /** The list's size after inserting {@code text} before entry {@code entryNumber}; 0 after a failure. */
+    public static native short ListAddEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber, String text);
+
+    public static native void ListAddText(long pList, boolean prefixDataType, short entryNumber, String text);
+
+    /** The list's size after the removal; 0 after a failure. */
+    public static native short ListRemoveEntry(long hList, boolean prefixDataType, short listSize,
+            short entryNumber);
+
+    public static native short ListRemoveAllEntries(long hList, boolean prefixDataType);
+
+    public static native short ListGetNumEntries(long pList, boolean prefixDataType);
+
+    public static native short ListGetSize(long pList, boolean prefixDataType);
+
+    public static native String ListGetText(long pList, boolean prefixDataType, short entryNumber);
+
+    /** A character-set descriptor, to be given back with {@link #NLS_unload_charset}. */
+    public static native long NLS_load_charset(short csid);
+
+    public static native boolean NLS_unload_charset(long pInfo);
+
+    /**
+     * Translates between LMBCS and the descriptor's character set as {@code controlFlags}
+     * say. {@code pSize} holds the target's room in bytes (a negative size raises
+     * IllegalArgumentException) and receives the bytes written, or those needed when the
+     * target is too small; an NLS failure raises DominoException carrying its code.
+     */
+    public static native void NLS_translate(long pString, short len, long pStringTarget, BaseIntRef pSize,
+            short controlFlags, long pInfo);
+
+    // Search, formulas and compute. A compiled formula's handle is a memory handle of the
+    // caller's (OSMemFree); its address for NSFFormulaDecompile and NSFComputeStart comes
+    // from OSLockObject. Names and texts longer than 65535 LMBCS bytes raise
+    // IllegalArgumentException before Domino is called.
+
+    /**
+     * Calls {@code enumRoutine} once per note found, on this thread, inside this call. The
+     * SEARCH_MATCH and summary buffer addresses it receives are valid only during that call:
+     * read them then and keep neither. The callback's 413 ends the search without an error;
+     * another non-zero answer raises, and an exception the callback throws reaches the
+     * caller as it is. A null {@code enumRoutine} raises NullPointerException.
+     */
+    public static native void NSFSearch(long hDb, long hFormula, String viewTitle, short searchFlags,
+            short noteClassMask, TIMEDATE since, com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine,
+            TIMEDATE retUntil);
+
+    /** As {@link #NSFSearch}, reading notes as the names list {@code hNamesList} may. */
+    public static native void NSFSearchWithUserNameList(long hDb, long hFormula, String viewTitle,
+            short searchFlags, short noteClassMask, TIMEDATE since,
+            com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine, TIMEDATE retUntil, long hNamesList);
+
+    /** As {@link #NSFSearchWithUserNameList}, limited by the ID table {@code hFilter} as {@code filterFlags} say. */
+    public static native void NSFSearchExtended3(long hDb, long hFormula, long hFilter, int filterFlags,
+            String viewTitle, int searchFlags, int searchFlags1, int searchFlags2, int searchFlags3,
+            int searchFlags4, short noteClassMask, TIMEDATE since,
+            com.velkora.domino.napi.proc.NSFSEARCHPROC enumRoutine, TIMEDATE retUntil, long hNamesList);
+
+    /**
+     * A formula handle of the caller's, or 0 with {@link FormulaException} thrown, whose
+     * compile error, line, column, offset and length the six references receive as well.
+     * A null name passes none; an empty one a name of no bytes.
+     */
+    public static native long NSFFormulaCompile(String formulaName, String formulaText,
+            BaseIntRef retFormulaLength, BaseIntRef retCompileError, BaseIntRef retCompileErrorLine,
+            BaseIntRef retCompileErrorColumn, BaseIntRef retCompileErrorOffset,
+            BaseIntRef retCompileErrorLength);
+
+    /** The text of the compiled formula at {@code formula} (a locked formula handle); null after an error. */
+    public static native String NSFFormulaDecompile(long formula, boolean selectionFormula);
+
+    /** Appends the source formula to the destination formula. */
+    public static native boolean NSFFormulaMerge(long hSrcFormula, long hDestFormula);
+
+    public static native void NSFFormulaSummaryItem(long hFormula, String itemName);
+
+    public static native short NSFFormulaGetSize(long hFormula);
+
+    /** A pointer-sized compute handle (all 64 bits matter), released with {@link #NSFComputeStop}. */
+    public static native long NSFComputeStart(short flags, long formula);
+
+    public static native boolean NSFComputeStop(long hCompute);
+
+    /** The result value in a memory handle of the caller's (type word first); 0 after an error. */
+    public static native long NSFComputeEvaluate(long hCompute, long hNote, BaseIntRef retResultLength,
+            BaseIntRef retNoteMatchesFormula, BaseIntRef retNoteShouldBeDeleted, BaseIntRef retNoteModified);
+
+    // Profiles. Names longer than 65535 LMBCS bytes raise IllegalArgumentException before
+    // Domino is called; a null or empty user name names the database-wide profile.
+
+    /** A note handle of the caller's (NSFNoteClose): the profile, or a new unsaved one. */
+    public static native long NSFProfileOpen(long hDb, String profileName, String userName, boolean copyProfile);
+
+    public static native void NSFProfileUpdate(long hNote, String profileName, String userName);
+
+    public static native void NSFProfileDelete(long hDb, String profileName, String userName);
+
+    /**
+     * Calls {@code Callback} once per profile of {@code profileName} (every profile when it is
+     * null), on this thread, inside this call; 413 ends the walk without an error. A null
+     * {@code Callback} raises NullPointerException.
+     */
+    public static native void NSFProfileEnum(long hDb, String profileName,
+            com.velkora.domino.napi.proc.NSFPROFILEENUMPROC Callback, int flags);
+
+    /**
+     * Writes the field's 16-bit type, its value's BLOCKID and its 32-bit length at the three
+     * native addresses. The value lives in a memory block that belongs to the caller from
+     * then on: free its pool with {@link #OSMemFree}. A missing field raises like any error.
+     */
+    public static native void NSFProfileGetField(long hDb, String profileName, String userName,
+            String fieldName, long retDatatype, long retbhValue, long retValueLength);
+
+    /** The value at {@code value} (without its type word) is copied; the memory stays the caller's. */
+    public static native void NSFProfileSetField(long hDb, String profileName, String userName,
+            String fieldName, short datatype, long value, int valueLength);
+
+    // ---- Agents ----------------------------------------------------------------------
+    // Agent and run-context handles are pointers: passed and returned with all 64 bits.
+
+    public static native long AgentOpen(long hDB, int agentNoteID);
+
+    public static native void AgentClose(long hAgent);
+
+    public static native boolean AgentDelete(long hAgent);
+
+    /** Whether the agent is enabled (the name keeps its historical spelling). */
+    public static native boolean AgentIsEnbalded(long hAgent);
+
+    public static native long AgentCreateRunContext(long hAgent, long pReserved, int dwFlags);
+
+    public static native void AgentDestroyRunContext(long hAgentCtx);
+
+    public static native boolean AgentSetDocumentContext(long hAgentCtx, long hNote);
+
+    public static native boolean AgentSetTimeExecutionLimit(long hAgentCtx, int timeLimit);
+
+    public static native boolean AgentRedirectStdout(long hAgentCtx, short redirType);
+
+    /** The selection is an ID table handle (low 32 bits), 0 for none. */
+    public static native boolean AgentRun(long hAgent, long hAgentCtx, long hSelection, int dwCtrlFlags);
+
+    /**
+     * The memory handle of the run context's output (read it with {@code OSLockObject}; it
+     * belongs to the context) and its size in {@code retSize}; 0 and 0 when there is none.
+     */
+    public static native long AgentQueryStdoutBuffer(long hAgentCtx, BaseIntRef retSize);
+
+    // ---- Rich text, MIME and ODS ------------------------------------------------------
+    // Addresses cross whole. The methods without a status raise NullPointerException for
+    // an address of 0 instead of handing it to Domino.
+
+    /**
+     * Calls {@code actionRoutinePtr} once per record of the composite value; an answer of
+     * 413 or 1540 ends the walk quietly, an exception it throws ends the walk and reaches
+     * the caller. A null {@code itemValue} does nothing.
+     */
+    public static native void EnumCompositeBuffer(BLOCKID itemValue, int itemValueLength,
+            ActionRoutinePtr actionRoutinePtr);
+
+    public static native boolean MIMEConvertCDParts(long hNote, boolean bCanonical, boolean bIsMIME, long hCC);
+
+    public static native boolean MIMEEntityIsMultiPart(long pEntity);
+
+    /** Each buffer receives its answer and a terminator, or "" when it does not fit; size 0 skips it. */
+    public static native void MimeGetTypeInfoFromExt(String ext, long typeBuf, short typeBufLen,
+            long subtypeBuf, short subtypeBufLen, long descrBuf, short descrBufLen);
+
+    public static native void MimeGetExtFromTypeInfo(String type, String subtype, long extBuf,
+            short extBufLen, long descrBuf, short descrBufLen);
+
+    /** The on-disk length of one structure of the type; 0 for an unknown type. */
+    public static native short ODSLength(short type);
+
+    /** {@code ppSrc} holds a pointer to the on-disk data, which Domino moves past what it read. */
+    public static native void ODSReadMemory(long ppSrc, short type, long pDest, short iterations);
+
+    /** {@code ppDest} holds a pointer to the on-disk room, which Domino moves past what it wrote. */
+    public static native void ODSWriteMemory(long ppDest, short type, long pSrc, short iterations);
+
+    // ID files and keys. Passwords go to Domino and nowhere else: the bridge keeps none,
+    // prints none and wipes its converted copy before the call returns. A null or empty
+    // password is sent as an empty one.
+
+    /**
+     * Fetches the user's ID file from the ID vault on {@code serverName} (the address of an
+     * LMBCS text, 0 for none) and writes it to {@code putIdFileHere} (nothing written when
+     * null or empty); answers a key-file context for it, which the caller closes with
+     * {@link #SECKFMClose}.
+     */
+    public static native long SECidfGet(String userName, String password, String putIdFileHere,
+            long serverName);
+
+    /** Resets the vault copy of the user's ID to {@code password}; null texts are sent empty. */
+    public static native void SECidvResetUserPassword(String server, String userName, String password,
+            short downloadCount);
+
+    /**
+     * Writes the ID file attached to the profile note of that name and user to
+     * {@code putIdFileHere}, once {@code password} has opened it.
+     */
+    public static native void SECExtractIdFileFromDB(long hDb, String profileNoteName, String userName,
+            String password, String putIdFileHere);
+
+    /** A key-file context (all 64 bits) for the ID file, which the caller closes with {@link #SECKFMClose}. */
+    public static native long SECKFMOpen(String idFileName, String password, int flags);
+
+    /**
+     * Closes the context. The caller's {@code long} still holds the old value afterwards:
+     * closing it again raises the invalid-handle status.
+     */
+    public static native void SECKFMClose(long hKFC, int flags);
+
+    /** The name of the user whose ID is in use; null after an error. */
+    public static native String SECKFMGetUserName();
+
+    // Operating-system services: the environment, the data and program directories,
+    // network paths, translation, the character-set descriptors and message strings.
+    // Only OSPathNetConstruct raises DominoException. Byte counts are unsigned WORDs in
+    // Java shorts: read them with {@code & 0xFFFF}.
+
+    /** The setting's value as a number (the low 32 bits); 0 when it is not one. */
+    public static native int OSGetEnvironmentInt(String name);
+
+    /** The setting's value as a number, sign-extended; 0 when it is not one. */
+    public static native long OSGetEnvironmentLong(String name);
+
+    /** The setting's value, null when there is no such setting. */
+    public static native String OSGetEnvironmentString(String name);
+
+    public static native void OSSetEnvironmentInt(String name, int value);
+
+    /** A null or empty value removes the setting. */
+    public static native void OSSetEnvironmentVariable(String name, String value);
+
+    public static native String OSGetDataDirectory();
+
+    public static native String OSGetExecutableDirectory();
+
+    /** "port!!!server!!file" as Domino builds it; null after a failure. */
+    public static native String OSPathNetConstruct(String portNameLMBCS, String serverName, String fileName);
+
+    /** Bytes written into {@code out}, an unsigned WORD. Both buffers are Java's. */
+    public static native short OSTranslate(short translateMode, long in, short inLength, long out,
+            short outLength);
+
+    /** The LMBCS character-set descriptor, for {@link #NLS_translate}; never unloaded. */
+    public static native long OSGetLMBCSCLS();
+
+    /** The native character-set descriptor, for {@link #NLS_translate}; never unloaded. */
+    public static native long OSGetNativeCLS();
+
+    /** The text of a message code (its low 14 bits) from a module's table, Domino's for 0. */
+    public static native String OSLoadString(long hModule, short stringCode);
 }

@@ -53,4 +53,16 @@ final class RuntimeProbe {
     static native long heapInUse();
 
     static native void misuseWithPendingException();
+
+    // ID files and keys.
+
+    /** The LMBCS bytes a password holder hands Domino (empty, never null, for null or ""). */
+    static native byte[] secretText(String secret);
+
+    /**
+     * What a password holder leaves of its copy once wiped: a first byte 0 when the copy
+     * was inline (then the holder's storage after its end), 1 when on the heap (then the
+     * whole block right before it is freed).
+     */
+    static native byte[] secretResidue(String secret);
 }
