@@ -90,7 +90,11 @@ TEST_F(EnvTest, Directories) {
   Dl_info info{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&OSLoadString), &info), 0);
   std::string library = info.dli_fname;
+#ifdef _WIN32
+  const std::string dir = library.substr(0, library.find_last_of("\\/"));
+#else
   const std::string dir = library.substr(0, library.rfind('/'));
+#endif
   EXPECT_EQ(OSGetExecutableDirectory(path), dir.size());
   EXPECT_EQ(std::string(path), dir);
 }
@@ -158,7 +162,7 @@ TEST_F(NetPathStoreTest, ConstructedPathOpensTheDatabase) {
   ASSERT_EQ(NSFDbOpen(path, &db), NOERROR) << path;
   char canonical[MAXPATH];
   ASSERT_EQ(NSFDbPathGet(db, canonical, nullptr), NOERROR);
-  EXPECT_EQ(std::string(canonical), path_);
+  EXPECT_EQ(std::string(canonical), nativePath(path_));
   EXPECT_EQ(NSFDbClose(db), NOERROR);
 }
 

@@ -37,6 +37,19 @@ void* dlsym(void* library, const char* name) {
 
 int dlclose(void* library) { return FreeLibrary(static_cast<HMODULE>(library)) ? 0 : -1; }
 
+int dladdr(const void* address, Dl_info* info) {
+  thread_local char file[MAX_PATH];
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<const char*>(address), &module))
+    return 0;
+  DWORD n = GetModuleFileNameA(module, file, sizeof file);
+  if (n == 0 || n == sizeof file) return 0;
+  *info = Dl_info{file, reinterpret_cast<void*>(module), nullptr, nullptr};
+  return 1;
+}
+
 char* dlerror(void) {
   if (!errorPending) return nullptr;
   errorPending = false;

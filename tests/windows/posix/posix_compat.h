@@ -1,4 +1,4 @@
-/* The POSIX calls the tests make that MinGW lacks (dlopen and its family, mkdtemp), over
+/* The POSIX calls the tests make that MinGW lacks (dlopen and its family, dladdr, mkdtemp), over
  * the Windows API, for the tests' Windows build only. Declared without the Windows
  * headers, whose basic types clash with the platform API's; posix_compat.cpp implements
  * them; the Windows test build includes this header in every test source. */
@@ -17,6 +17,13 @@ extern "C" {
 void *dlopen(const char *file, int mode);
 void *dlsym(void *library, const char *name);
 int dlclose(void *library);
+typedef struct {
+  const char *dli_fname; /* the module's file, valid until the next dladdr of the thread */
+  void *dli_fbase;
+  const char *dli_sname; /* always null: no symbol names here */
+  void *dli_saddr;
+} Dl_info;
+int dladdr(const void *address, Dl_info *info);
 /* Why the last dlopen or dlsym of this thread failed; null once read or when none did. */
 char *dlerror(void);
 
