@@ -255,6 +255,19 @@ bool sameName(const std::string& a, const char* b, size_t n);
 TIMEDATE touchData(Database& db);
 TIMEDATE touchNonData(Database& db);
 
+// Under the store mutex: the stamps of an update, as NSFNoteUpdate gives them: a new note
+// takes the next note ID and its added-to-file time; every update a fresh modified time
+// and a sequence one higher. A note whose creation a rollback undid keeps its ID.
+void stampUpdate(Database& db, Note& note);
+// Under the store mutex: turns a stored note into a deletion stub, which keeps its ID,
+// UNID, class and parent, loses its items and takes a fresh modified time (so
+// modified-note tables report it).
+void makeStub(Database& db, Note& note);
+
+// Under the store mutex: the live profile note of the name and user (an empty user names
+// the profile without one), both compared without regard to case; null when there is none.
+Note* findProfile(Database& db, std::string_view name, std::string_view user);
+
 // Values.
 std::string textListValue(const std::vector<std::string>& entries);
 bool parseTextList(const std::string& data, std::vector<std::string>& entries);
