@@ -61,7 +61,7 @@ class PasswordHolderTest {
 
     /** Domino would stop at the zero byte: "pw\0x" must not open what "pw" sealed. */
     @ParameterizedTest
-    @ValueSource(strings = {"pw\u0000x", "\u0000", "x".repeat(200) + "\u0000"})
+    @ValueSource(strings = {"pw\u0000x", "\u0000", "trailing\u0000"})
     void aPasswordWithAU0000IsRefused(String password) {
         IllegalArgumentException e =
                 assertThrows(IllegalArgumentException.class, () -> RuntimeProbe.secretText(password));
