@@ -88,11 +88,11 @@
 #define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3EE5) /* the converted body exceeds one part */
 
 /* ID files and keys. */
-#define ERR_WRONG_PASSWORD ((STATUS)0x3ED0)  /* the password does not open this ID */
-#define ERR_IDFILE_CORRUPT ((STATUS)0x3ED1)  /* truncated, damaged, or not an ID file */
-#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3ED2) /* the vault holds no ID of that user */
-#define ERR_NO_ID_ATTACHED ((STATUS)0x3ED3)  /* the note carries no ID file */
-#define ERR_CRYPTO_FAILED ((STATUS)0x3ED4)   /* the cipher library failed */
+#define ERR_WRONG_PASSWORD ((STATUS)0x3EF0)  /* the password does not open this ID */
+#define ERR_IDFILE_CORRUPT ((STATUS)0x3EF1)  /* truncated, damaged, or not an ID file */
+#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3EF2) /* the vault holds no ID of that user */
+#define ERR_NO_ID_ATTACHED ((STATUS)0x3EF3)  /* the note carries no ID file */
+#define ERR_CRYPTO_FAILED ((STATUS)0x3EF4)   /* the cipher library failed */
 
 /* Time and date, text lists, the environment. */
 #define ERR_TIME_INVALID ((STATUS)0x3E90)          /* a wildcard or impossible value where a time is needed */

@@ -41,9 +41,9 @@ class IdFilesTest {
     private static final String VAULT = "junit" + ProcessHandle.current().pid() + "/idvault.nsf";
 
     /** The stand-in's own codes (kfm.h). */
-    private static final int WRONG_PASSWORD = 0x3ED0;
-    private static final int IDFILE_CORRUPT = 0x3ED1;
-    private static final int ID_NOT_IN_VAULT = 0x3ED2;
+    private static final int WRONG_PASSWORD = 0x3EF0;
+    private static final int IDFILE_CORRUPT = 0x3EF1;
+    private static final int ID_NOT_IN_VAULT = 0x3EF2;
     private static final int INVALID_HANDLE = 0x3E04;
     private static final int FILE_NOT_FOUND = 0x3E05;
     private static final int NOTE_NOT_FOUND = 0x3E22;
