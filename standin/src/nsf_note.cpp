@@ -94,6 +94,7 @@ STATUS deleteNote(DHANDLE hDB, NOTEID noteID) {
     stored->modified = store::touchData(db);
     stored->oid.Sequence += 1;
     stored->oid.SequenceTime = stored->modified;
+    store::folderNoteDeleted(db, noteID);
     return NOERROR;
   });
 }
