@@ -397,7 +397,7 @@ class CollectionsTest {
                         status(() -> DominoAPIImpl.NIFFindByKey(c.handle, keyStruct(b), (short) 0, pos, null)),
                         Arrays.toString(b));
             }
-            byte[] time = ViewFixtures.le(14).putShort((short) 14).putShort((short) 1).putShort((short) 0)
+            byte[] time = ViewFixtures.le(18).putShort((short) 18).putShort((short) 1).putShort((short) 0)
                     .putShort((short) 10).putShort((short) 0x0400).putLong(0).array();
             assertEquals(NOT_SUPPORTED, status(() -> DominoAPIImpl.NIFFindByKey(c.handle, keyStruct(time), (short) 0,
                     pos, null)));

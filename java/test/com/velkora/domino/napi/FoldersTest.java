@@ -22,6 +22,7 @@ import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.domino.napi.struct.UNIVERSALNOTEID;
 import com.velkora.standin.Standin;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -135,7 +136,7 @@ class FoldersTest {
     @ParameterizedTest
     @ValueSource(strings = {"long", "nul"})
     void aNameThatWouldChangeOnTheWayIsRefused(String kind) {
-        String name = kind.equals("long") ? "é".repeat(40000) : "Inbox\u0000Secret";
+        String name = kind.equals("long") ? "x".repeat(65536) : "Inbox\u0000Secret";
         Standin.record(true);
         assertThrows(IllegalArgumentException.class, () -> create(name));
         assertThrows(IllegalArgumentException.class, () -> DominoAPIImpl.FolderCopy(h, h, 4, name, 0));
@@ -143,7 +144,10 @@ class FoldersTest {
         assertThrows(IllegalArgumentException.class, () -> DominoAPIImpl.NIFFindView(h, name));
         assertThrows(IllegalArgumentException.class,
                 () -> DominoAPIImpl.NIFFindDesignNoteExt(h, name, (short) 8, null, 0));
-        assertEquals(0, Standin.callCount(null), () -> String.join("\n", Standin.calls(null)));
+        // Only the conversion itself ran: no folder or view function.
+        String[] calls = Arrays.stream(Standin.calls(null)).filter(l -> !Standin.name(l).equals("OSTranslate"))
+                .toArray(String[]::new);
+        assertArrayEquals(new String[0], calls);
     }
 
     @Test
