@@ -202,6 +202,50 @@ class CollectionsTest {
         }
     }
 
+    /**
+     * Entries of about 1 KB fill a buffer long before an unlimited count: it stops below
+     * 64K with SIGNAL_MORE_TO_DO, its length (over 32767) arrives in the BaseShortRef
+     * negative and is read with & 0xFFFF, and reading on from the position neither skips
+     * nor repeats an entry.
+     */
+    @Test
+    void fullBuffersContinueWithoutSkippingOrRepeating() {
+        try (TestDatabase big = new TestDatabase(); COLLECTIONPOSITION pos = position(0)) {
+            List<Integer> expected = new ArrayList<>();
+            String filler = "x".repeat(1000);
+            for (int i = 0; i < 200; i++) {
+                expected.add(document(big, "Name", String.format("%04d", i) + filler));
+            }
+            int v = view(big, "Big", null, "Name");
+            short coll = DominoAPIImpl.NIFOpenCollection(big.handle, big.handle, v, (short) 0, 0, 0, null, 0, 0);
+            try {
+                List<Integer> seen = new ArrayList<>();
+                int buffers = 0;
+                int negative = 0;
+                Read r;
+                do {
+                    BaseShortRef length = new BaseShortRef();
+                    BaseShortRef signal = new BaseShortRef();
+                    BaseIntRef returned = new BaseIntRef();
+                    long buffer = DominoAPIImpl.NIFReadEntries(coll, pos, NAVIGATE_NEXT, 1, NAVIGATE_NEXT, -1,
+                            ENTRY_MASK, length, null, returned, signal);
+                    negative += length.get() < 0 ? 1 : 0;
+                    int size = length.get() & 0xFFFF;
+                    assertTrue(size <= 65535);
+                    entries(take(buffer, size), returned.get()).forEach(e -> seen.add(e.noteId));
+                    buffers++;
+                    r = new Read();
+                    r.signal = signal.get() & 0xFFFF;
+                } while ((r.signal & SIGNAL_MORE_TO_DO) != 0);
+                assertEquals(expected, seen);
+                assertTrue(buffers >= 3, buffers + " buffers");
+                assertEquals(buffers - 1, negative, "every full buffer is over 32767 bytes");
+            } finally {
+                DominoAPIImpl.NIFCloseCollection(coll);
+            }
+        }
+    }
+
     /** Statistics, note ID, UNID and class in their order; the UNID is the note's. */
     @Test
     void otherPartsOfAnEntry() {
