@@ -582,7 +582,9 @@ STATUS NIFCloseCollection(HCOLLECTION hCollection) {
   if (STATUS s = call.begin()) return s;
   standin::CollectionPtr c = standin::collection(hCollection, true);
   if (!c) return ERR_INVALID_HANDLE;
-  std::lock_guard<std::mutex> lock(c->mutex);
+  // The parts are touched only at open and here, and releasing them takes the store's
+  // locks: the collection's own lock is not held, so an update racing the close cannot
+  // take the two in the other order.
   standin::releaseParts(*c);
   return NOERROR;
 }
