@@ -149,6 +149,12 @@ STATUS read(DHANDLE hFormula, Object& out);
 bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace formula
+
+// Readers (search.cpp), shared with the view collections: the names of a names list (the
+// user's own variants for NULLHANDLE), and whether one of them may read a note.
+STATUS namesOf(DHANDLE hNamesList, std::vector<std::string>& out);
+bool readable(const store::Note& note, const std::vector<std::string>& names);
+
 }  // namespace standin
 
 #endif

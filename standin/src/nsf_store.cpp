@@ -166,6 +166,7 @@ void stampUpdate(Database& db, Note& note) {
 }
 
 void makeStub(Database& db, Note& note) {
+  folderNoteDeleted(db, note.id);
   note.deleted = true;
   note.items.clear();
   note.modified = touchData(db);

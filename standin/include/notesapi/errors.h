@@ -105,4 +105,16 @@
 #define ERR_BLOCK_LOCKED ((STATUS)0x3EA3)          /* the block is locked and cannot move */
 #define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)         /* a constructed path longer than MAXPATH - 1 */
 
+/* Folders and view collections. */
+#define ERR_FOLDER_EXISTS ((STATUS)0x3ED0)        /* a view or folder of that name exists */
+#define ERR_FOLDER_INTO_ITSELF ((STATUS)0x3ED1)   /* a move under the folder or its subfolders */
+#define ERR_FOLDER_NOTE_MISSING ((STATUS)0x3ED2)  /* a note to add is not in the database */
+#define ERR_NOT_A_FOLDER ((STATUS)0x3ED3)         /* the note is no folder */
+#define ERR_FOLDER_SPLIT_DB ((STATUS)0x3ED4)      /* a design database apart from the data */
+#define ERR_NOT_A_VIEW ((STATUS)0x3ED5)           /* the note is no view or folder */
+#define ERR_COLLECTION_NOT_SUPPORTED ((STATUS)0x3ED6) /* navigator, mask, flag or key type */
+#define ERR_KEY_NOT_FOUND ((STATUS)0x3ED7)        /* no entry matches the key */
+#define ERR_KEY_INVALID ((STATUS)0x3ED8)          /* a key buffer whose lengths do not add up */
+#define ERR_TOO_MANY_COLLECTIONS ((STATUS)0x3ED9) /* every collection handle is in use */
+
 #endif
