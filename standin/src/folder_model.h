@@ -29,8 +29,6 @@ STATUS sameDatabase(DHANDLE hViewDB, DHANDLE hDataDB);
 STATUS folderAt(store::Database& db, NOTEID id, store::Note*& out);
 // Sets a text item of a stored note, adding it when missing.
 void setText(store::Note& note, const char* name, const std::string& value);
-// A change to a stored note: fresh modified time, sequence one higher.
-void stamp(store::Database& db, store::Note& note);
 
 }  // namespace design
 }  // namespace standin

@@ -104,12 +104,6 @@ void setText(store::Note& note, const char* name, const std::string& value) {
   note.items.push_back(store::Item{name, ITEM_SUMMARY, TYPE_TEXT, value});
 }
 
-void stamp(store::Database& db, store::Note& note) {
-  note.modified = store::touchData(db);
-  note.oid.Sequence += 1;
-  note.oid.SequenceTime = note.modified;
-}
-
 }  // namespace design
 
 namespace {
@@ -166,7 +160,7 @@ STATUS renameTree(store::Database& db, store::Note& folder, const std::string& n
     if (nameTaken(db, newName, moving)) return ERR_FOLDER_EXISTS;
   for (const auto& [note, newName] : renames) {
     design::setText(*note, VIEW_TITLE_ITEM, retitled(*note, newName));
-    design::stamp(db, *note);
+    store::stampUpdate(db, *note);
   }
   return NOERROR;
 }
@@ -193,11 +187,7 @@ NOTEID newFolder(store::Database& db, const std::string& title, const store::Not
     if (flags.find(DESIGN_FLAG_FOLDER_VIEW) == std::string::npos) flags += DESIGN_FLAG_FOLDER_VIEW;
   }
   note.items.push_back(store::Item{DESIGN_FLAGS_ITEM, ITEM_SUMMARY, TYPE_TEXT, flags});
-  note.id = db.state.nextNoteId;
-  db.state.nextNoteId += 4;
-  note.added = clockTick();
-  design::stamp(db, note);
-  note.oid.Sequence = 1;
+  store::stampUpdate(db, note);
   const NOTEID id = note.id;
   db.state.notes[id] = std::move(note);
   db.state.folders[id];
@@ -385,7 +375,7 @@ STATUS FolderDelete(DHANDLE hDataDB, DHANDLE hFolderDB, NOTEID folderNoteID, DWO
       store::Note* note = store::findNote(db, id);
       note->deleted = true;
       note->items.clear();
-      design::stamp(db, *note);
+      store::stampUpdate(db, *note);
       db.state.folders.erase(id);
     }
     return NOERROR;
