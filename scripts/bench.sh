@@ -32,3 +32,9 @@ echo "== NSFSearch: the bridge's callback path per matched note against a plain 
 cmake --build "$b" --target nsfbridge notes velkora_domino velkora_domino_bench -j2 >/dev/null
 java -Djava.library.path="$b/nsfbridge:$b/standin" \
   -cp "$b/java/velkora-domino.jar:$b/bench/velkora-domino-bench.jar" com.velkora.bench.SearchBench
+
+echo
+echo "== Collections: paging through a 100,000-entry view, the bridge against the stand-in's loop in C"
+cmake --build "$b" --target nsfbridge notes velkora_domino collectionbench velkora_collection_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin:$b/bench" \
+  -cp "$b/java/velkora-domino.jar:$b/bench/velkora-collection-bench.jar" com.velkora.bench.CollectionBench
