@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu
 # Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type
 # table; ID files and keys: the stand-in's key derivation and cipher.
 packages+=(libssl-dev media-types)
+# DXL and HTML conversion: the stand-in's XML writer and streaming reader.
+packages+=(libxml2-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -120,6 +120,16 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
     {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
     {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
+    // DXL export and import, HTML conversion.
+    {ERR_DXL_PROPERTY, "No such DXL exporter or importer property"},
+    {ERR_PROPERTY_READ_ONLY, "The property can be read but not set"},
+    {ERR_DXL_EXPORT, "The DXL export logged errors"},
+    {ERR_DXL_IMPORT, "The DXL import stopped at an error; see its log"},
+    {ERR_DXL_BUSY, "The DXL exporter or importer is already in a call"},
+    {ERR_HTML_NOT_INITIALIZED, "The HTML engine is not initialized"},
+    {ERR_HTML_PROPERTY, "No such HTML converter property"},
+    {ERR_HTML_NO_REFERENCE, "The HTML converter has no such reference"},
+    {ERR_HTML_OPTION, "An HTML option is not of the form name=value"},
 };
 
 // One converter per thread: ICU converters are not thread-safe, and opening one per call
