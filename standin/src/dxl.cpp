@@ -721,13 +721,14 @@ class ImportRun {
   STATUS storeStatus_ = NOERROR;
 };
 
-// A copy of `text` as a new memory handle for the caller, 0 for an empty text.
+// A copy of `text` and its terminator as a new memory handle for the caller, 0 for an
+// empty text.
 STATUS logHandle(const std::string& text, DHANDLE* out) {
   if (text.empty()) {
     *out = NULLHANDLE;
     return NOERROR;
   }
-  DHANDLE h = memoryCopy(text.data(), text.size());
+  DHANDLE h = memoryCopy(text.c_str(), text.size() + 1);
   if (h == NULLHANDLE) return ERR_INSUFFICIENT_MEMORY;
   *out = h;
   return NOERROR;

@@ -68,7 +68,9 @@ class DxlTest : public StoreTest {
       log->clear();
       if (h != NULLHANDLE) {
         const DWORD size = OSMemGetSize(h);
-        log->assign(static_cast<const char*>(OSLockObject(h)), size);
+        EXPECT_EQ(static_cast<const char*>(OSLockObject(h))[size - 1], '\0');
+        log->assign(static_cast<const char*>(OSLockObject(h)), size - 1);
+        OSUnlockObject(h);
         OSUnlockObject(h);
         OSMemFree(h);
       }

@@ -18,7 +18,8 @@ typedef DWORD DXL_IMPORT_PROPERTY;
 #define eDxlExportOmitNoteInfo 1 /* BOOL: notes without UNID, note ID and sequence */
 #define eDxlExportPieceSize 2    /* DWORD: the largest piece handed to the writer, 1..16 MiB */
 #define eDxlExportResultLog 3    /* DHANDLE, read only: a new memory handle with the log text
-                                    (0 when nothing was logged); the caller frees it */
+                                    and a terminator (0 when nothing was logged); the
+                                    caller frees it */
 
 /* Importer properties. */
 #define iDxlImportNoteAction 1  /* DWORD: one of the DXLIMPORT_ actions below */
