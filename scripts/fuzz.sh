@@ -55,3 +55,16 @@ for target in time_text lists; do
   "$fuzzer" -max_total_time="$seconds" -seed=1 -print_final_stats=1 -artifact_prefix="$b/artifacts/" \
             "$b/corpus-$target" "$seeds"
 done
+
+# ---- DXL import: the importer through a read routine, seeded with exported fixtures ----
+# -timeout turns a hang into a finding; the target aborts on a handle left open.
+cmake -S "$root" -B "$b" -DSTANDIN_FUZZ=ON >/dev/null
+cmake --build "$b" --target fuzz_dxl -j2 >/dev/null
+fuzzer="$b/standin/fuzz/fuzz_dxl"
+seeds="$root/standin/fuzz/corpus-dxl"
+mkdir -p "$b/corpus-dxl"
+echo "fuzz_dxl: replaying the corpus"
+"$fuzzer" -runs=0 -timeout=10 -artifact_prefix="$b/artifacts/" "$b/corpus-dxl" "$seeds"
+echo "fuzz_dxl: fuzzing for ${seconds}s"
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -seed=1 -print_final_stats=1 \
+          -artifact_prefix="$b/artifacts/" "$b/corpus-dxl" "$seeds"
