@@ -32,3 +32,10 @@ echo "== NSFSearch: the bridge's callback path per matched note against a plain 
 cmake --build "$b" --target nsfbridge notes velkora_domino velkora_domino_bench -j2 >/dev/null
 java -Djava.library.path="$b/nsfbridge:$b/standin" \
   -cp "$b/java/velkora-domino.jar:$b/bench/velkora-domino-bench.jar" com.velkora.bench.SearchBench
+
+echo
+echo "== DXL export: a Java writer against a C writer of the same XML, per piece size"
+cmake --build "$b" --target nsfbridge notes standinjni velkora_domino velkora_standin_kit velkora_dxl_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin" \
+  -cp "$b/java/velkora-domino.jar:$b/java/velkora-standin-kit.jar:$b/bench/velkora-dxl-bench.jar" \
+  com.velkora.bench.DxlExportBench
