@@ -66,8 +66,11 @@ class OptionList {
     const char* chars = env->GetStringUTFChars(option, nullptr);
     if (chars == nullptr) return false;  // OutOfMemoryError pending
     const size_t length = std::strlen(chars);
-    char* text = static_cast<char*>(std::calloc(length + 1, 1));
-    if (text != nullptr) std::memcpy(text, chars, length);
+    char* text = static_cast<char*>(std::malloc(length + 1));
+    if (text != nullptr) {
+      std::memcpy(text, chars, length);
+      text[length] = '\0';
+    }
     env->ReleaseStringUTFChars(option, chars);
     if (text == nullptr) {
       throwJavaException(env, "java/lang/OutOfMemoryError", "HTML option");
