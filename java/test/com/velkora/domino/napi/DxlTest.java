@@ -12,8 +12,7 @@ import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
-import static org.junit.jupiter.api.Assertions.assertNotNull;
-import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -333,7 +332,7 @@ class DxlTest {
             fixtureNote(source);
             Collector xml = exportDatabase(source, 0);
             parse(xml.bytes.toByteArray());  // well-formed for another parser too
-            assertTrue(xml.text().contains("<script>") == false, "markup is escaped");
+            assertFalse(xml.text().contains("<script>"), "markup is escaped");
 
             importInto(target, new Source(xml.bytes.toByteArray(), Integer.MAX_VALUE));
 
@@ -784,7 +783,6 @@ class DxlTest {
         DominoAPIImpl.DXLDeleteExporter(ex);
         assertEquals(ERR_INVALID_HANDLE, assertThrows(DominoException.class,
                 () -> DominoAPIImpl.DXLGetExporterProperty(ex, PIECE_SIZE, value)).getStatus());
-        assertSame(null, Standin.openHandleCounts().get("dxlexporter"));
-        assertNotNull(Standin.openHandleCounts());
+        assertNull(Standin.openHandleCounts().get("dxlexporter"));
     }
 }
