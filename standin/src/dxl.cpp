@@ -81,6 +81,7 @@ class InCall {
   }
   bool ok() const { return p_ != nullptr; }
   T* operator->() const { return p_.get(); }
+  T& get() const { return *p_; }
 
  private:
   std::shared_ptr<T> p_;
@@ -340,7 +341,7 @@ STATUS runExport(DHANDLE hExporter, XML_WRITE_FUNCTION routine, void* action, Bo
   {
     XmlOut out(sink);
     if (!out.ok()) return ERR_INSUFFICIENT_MEMORY;
-    s = body(out, *exporter.operator->());
+    s = body(out, exporter.get());
     if (s != NOERROR) return s;
     if (!out.finish()) return ERR_INSUFFICIENT_MEMORY;
   }
@@ -985,7 +986,7 @@ STATUS DXLImport(DXLIMPORTHANDLE hDXLImport, XML_READ_FUNCTION pDXLReaderFunc, D
   importer->log.clear();
   importer->imported.clear();
   standin::Source source{pDXLReaderFunc, pImAction, {}};
-  standin::ImportRun run(*importer.operator->(), hDB, source);
+  standin::ImportRun run(importer.get(), hDB, source);
   return run.run();
 }
 
