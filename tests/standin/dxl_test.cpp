@@ -164,6 +164,33 @@ TEST_F(DxlTest, PropertiesAreCheckedAndCounted) {
   DXLDeleteImporter(im);
 }
 
+struct Reentry {
+  DXLEXPORTHANDLE exporter;
+  DHANDLE db;
+  STATUS inner = NOERROR;
+};
+
+void reenter(const BYTE*, DWORD, void* context) {
+  auto* r = static_cast<Reentry*>(context);
+  DWORD size = 1;
+  if (r->inner == NOERROR) {
+    r->inner = DXLExportDatabase(r->exporter, reenter, r->db, r);
+    if (r->inner == NOERROR) r->inner = 1;
+    STATUS set = DXLSetExporterProperty(r->exporter, eDxlExportPieceSize, &size);
+    if (set != ERR_DXL_BUSY) r->inner = set;
+  }
+}
+
+// A writer that calls back into its own exporter is refused, and the outer export goes on.
+TEST_F(DxlTest, AWriterCannotReenterItsExporter) {
+  saveNote({{"Subject", "x"}});
+  Reentry r{0, db_};
+  ASSERT_EQ(DXLCreateExporter(&r.exporter), NOERROR);
+  EXPECT_EQ(DXLExportDatabase(r.exporter, reenter, db_, &r), NOERROR);
+  EXPECT_EQ(r.inner, ERR_DXL_BUSY);
+  DXLDeleteExporter(r.exporter);
+}
+
 TEST_F(DxlTest, ConvertersNeedTheEngineAndOwnTheirReferences) {
   HTMLHANDLE h = 0;
   EXPECT_EQ(HTMLCreateConverter(&h), ERR_HTML_NOT_INITIALIZED);
