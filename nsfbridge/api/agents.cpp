@@ -19,21 +19,6 @@ namespace {
 HAGENT toAgent(jlong handle) { return at<std::remove_pointer_t<HAGENT>>(handle); }
 HAGENTCTX toContext(jlong handle) { return at<std::remove_pointer_t<HAGENTCTX>>(handle); }
 
-// A pointer-sized handle that Domino produces, for Java after the status check.
-template <typename H>
-class OutPointer {
- public:
-  OutPointer() = default;
-  OutPointer(const OutPointer&) = delete;
-  OutPointer& operator=(const OutPointer&) = delete;
-
-  H* slot() { return &value_; }
-  jlong take(bool ok) const { return ok ? toJava(value_) : 0; }
-
- private:
-  H value_ = nullptr;
-};
-
 }  // namespace
 
 extern "C" {
@@ -41,7 +26,7 @@ extern "C" {
 JNIEXPORT jlong JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_AgentOpen(JNIEnv* env, jclass, jlong hDB,
                                                      jint agentNoteID) {
-  OutPointer<HAGENT> hAgent;
+  ProducedPointer<HAGENT, AgentClose> hAgent;
   return hAgent.take(checkStatus(
       env, AgentOpen(toHandle(hDB), static_cast<NOTEID>(agentNoteID), hAgent.slot())));
 }
@@ -65,7 +50,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_AgentIsEnbalded(JNIEnv*, jclass, jlon
 JNIEXPORT jlong JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_AgentCreateRunContext(JNIEnv* env, jclass, jlong hAgent,
                                                                  jlong pReserved, jint dwFlags) {
-  OutPointer<HAGENTCTX> hContext;
+  ProducedPointer<HAGENTCTX, AgentDestroyRunContext> hContext;
   return hContext.take(checkStatus(
       env, AgentCreateRunContext(toAgent(hAgent), at<void>(pReserved), static_cast<DWORD>(dwFlags),
                                  hContext.slot())));

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "runtime/holders.h"
 #include "runtime/lmbcs.h"
 #include "runtime/secret.h"
 #include "runtime/status.h"
@@ -19,6 +20,9 @@ namespace {
 
 // Domino takes "" where these wrappers have no text: never a null pointer.
 const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+// Gives back a context that Domino produced together with an error.
+void closeKeyFile(KFHANDLE hKFC) { SECKFMClose(&hKFC, 0, 0, nullptr); }
 
 }  // namespace
 
@@ -36,11 +40,9 @@ Java_com_velkora_domino_napi_DominoAPIImpl_SECidfGet(JNIEnv* env, jclass, jstrin
   if (!secret.ok()) return 0;
   LmbcsArg path(env, putIdFileHere);
   if (!path.ok()) return 0;
-  KFHANDLE hKFC = nullptr;
-  if (!checkStatus(env, SECidfGet(user.get(), secret.get(), path.get(), &hKFC,
-                                  at<const char>(serverName), 0, 0, nullptr)))
-    return 0;
-  return toJava(hKFC);
+  ProducedPointer<KFHANDLE, closeKeyFile> hKFC;
+  return hKFC.take(checkStatus(env, SECidfGet(user.get(), secret.get(), path.get(), hKFC.slot(),
+                                              at<const char>(serverName), 0, 0, nullptr)));
 }
 
 JNIEXPORT void JNICALL
@@ -88,11 +90,9 @@ Java_com_velkora_domino_napi_DominoAPIImpl_SECKFMOpen(JNIEnv* env, jclass, jstri
   if (!file.ok()) return 0;
   SecretArg secret(env, password);
   if (!secret.ok()) return 0;
-  KFHANDLE hKFC = nullptr;
-  if (!checkStatus(env, SECKFMOpen(&hKFC, file.get(), secret.get(), static_cast<DWORD>(flags), 0,
-                                   nullptr)))
-    return 0;
-  return toJava(hKFC);
+  ProducedPointer<KFHANDLE, closeKeyFile> hKFC;
+  return hKFC.take(checkStatus(
+      env, SECKFMOpen(hKFC.slot(), file.get(), secret.get(), static_cast<DWORD>(flags), 0, nullptr)));
 }
 
 // Domino closes through a local copy and may clear it; Java's long keeps the old value,

@@ -36,13 +36,16 @@ class FormulaName {
       ok_ = false;
       return;
     }
-    copy_.reset(static_cast<char*>(std::malloc(lmbcs.length() > 0 ? lmbcs.length() : 1)));
+    // Every converted byte: an embedded U+0000 neither cuts the name nor lets Domino read
+    // past the copy.
+    const size_t size = lmbcs.convertedLength();
+    copy_.reset(static_cast<char*>(std::malloc(size > 0 ? size : 1)));
     if (!copy_) {
       throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for a formula's name");
       ok_ = false;
       return;
     }
-    if (lmbcs.length() > 0) std::memcpy(copy_.get(), lmbcs.get(), lmbcs.length());
+    if (size > 0) std::memcpy(copy_.get(), lmbcs.get(), size);
     length_ = lmbcs.wordLength();
   }
   FormulaName(const FormulaName&) = delete;

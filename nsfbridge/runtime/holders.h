@@ -66,6 +66,36 @@ class ProducedHandle : public OutHandle {
   }
 };
 
+// A pointer-sized handle that Domino produces (an agent, a run context, a key-file
+// context), for Java through take() after the status check. One that does not go to
+// Java, because Domino answered an error together with it, is given back with Release
+// when the holder ends, so nothing leaks.
+//
+//   ProducedPointer<HAGENT, AgentClose> hAgent;
+//   return hAgent.take(checkStatus(env, AgentOpen(hDB, id, hAgent.slot())));
+template <typename H, auto Release>
+class ProducedPointer {
+ public:
+  ProducedPointer() = default;
+  ~ProducedPointer() {
+    if (value_ != nullptr) Release(value_);
+  }
+  ProducedPointer(const ProducedPointer&) = delete;
+  ProducedPointer& operator=(const ProducedPointer&) = delete;
+
+  H* slot() { return &value_; }
+  // The handle for Java when `ok`, else 0 (the handle stays to be given back).
+  jlong take(bool ok) {
+    if (!ok) return 0;
+    const jlong handle = toJava(value_);
+    value_ = nullptr;
+    return handle;
+  }
+
+ private:
+  H value_ = nullptr;
+};
+
 // A buffer of `length` bytes from the heap for Domino to fill, freed on every exit. Null
 // with OutOfMemoryError pending (naming `what`) when the heap has no room.
 class TextBuffer {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/lmbcs.h"
+#include "runtime/status.h"
 
 namespace nsfbridge {
 
@@ -23,15 +24,23 @@ inline void wipeMemory(void* p, size_t n) {
 }
 
 // A password as LMBCS for one Domino call. Domino always gets a valid text: a null or
-// empty string is "", never a null pointer. Every byte of the copy, the inline array or
-// the heap block whole, is zeroed when the holder ends, on every path.
+// empty string is "", never a null pointer. A password with a U+0000 in it is refused
+// with IllegalArgumentException: Domino would read it up to the zero byte, and a cut
+// password is another password (it would open an ID sealed with its first part). Every
+// byte of the copy, the inline array or the heap block whole, is zeroed when the holder
+// ends, on every path.
 //
 //   SecretArg secret(env, password);
-//   if (!secret.ok()) return 0;  // out of memory, pending
+//   if (!secret.ok()) return 0;  // out of memory or refused, pending
 //   SECKFMOpen(&hKFC, file.get(), secret.get(), ...);
 class SecretArg : public LmbcsArg {
  public:
-  SecretArg(JNIEnv* env, jstring secret) : LmbcsArg(env, secret) {}
+  SecretArg(JNIEnv* env, jstring secret) : LmbcsArg(env, secret) {
+    if (!ok() || convertedLength() == length()) return;
+    wipe();
+    refuse();
+    throwJavaException(env, "java/lang/IllegalArgumentException", "a password cannot contain U+0000");
+  }
   ~SecretArg() { wipe(); }
 
   const char* get() const {

@@ -306,7 +306,7 @@ STATUS AgentOpen(DHANDLE hDB, NOTEID noteID, HAGENT* rethAgent) {
   if (s != NOERROR) return s;
   agent->noteID = noteID;
   *rethAgent = standin::pointerHandle<HAGENT>(standin::agents().add(std::move(agent)));
-  return NOERROR;
+  return standin::afterWork("AgentOpen.after");
 }
 
 void AgentClose(HAGENT hAgent) {
@@ -326,12 +326,7 @@ STATUS AgentDelete(HAGENT hAgent) {
   return standin::withAgentNote(*agent, [&](store::Note* stored) {
     if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
     if (stored->deleted) return ERR_NOTE_DELETED;
-    // A deletion stub, as NSFNoteDeleteExtended leaves it.
-    stored->deleted = true;
-    stored->items.clear();
-    stored->modified = store::touchData(*agent->db);
-    stored->oid.Sequence += 1;
-    stored->oid.SequenceTime = stored->modified;
+    store::makeStub(*agent->db, *stored);
     return NOERROR;
   });
 }
@@ -358,7 +353,7 @@ STATUS AgentCreateRunContext(HAGENT hAgent, void* pReserved, DWORD dwFlags,
   auto context = std::make_shared<standin::Context>();
   context->agent = std::move(agent);
   *rethContext = standin::pointerHandle<HAGENTCTX>(standin::contexts().add(std::move(context)));
-  return NOERROR;
+  return standin::afterWork("AgentCreateRunContext.after");
 }
 
 void AgentDestroyRunContext(HAGENTCTX hContext) {

@@ -129,4 +129,9 @@ DHANDLE nextHandle() {
   return 0x80000000u | n;
 }
 
+STATUS afterWork(const char* point) {
+  Call call(point, Guard::None);
+  return call.begin();
+}
+
 }  // namespace standin

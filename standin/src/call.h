@@ -172,6 +172,12 @@ class HandleTable {
   std::unordered_map<DHANDLE, T> entries_;
 };
 
+// A fault point after a function's work: StandinFail("AgentOpen.after", ...) makes the next
+// call do its work, write its out-values (a new handle included) and then answer the
+// status, as a server that fails after producing its result; the caller must release
+// what it got. The point is recorded as a call of that name. 0 when no fault is set.
+STATUS afterWork(const char* point);
+
 }  // namespace standin
 
 #endif

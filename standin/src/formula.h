@@ -146,14 +146,15 @@ bool parse(const void* bytes, size_t available, Object& out);
 // block, ERR_FORMULA_INVALID for a block that holds no compiled formula.
 STATUS read(DHANDLE hFormula, Object& out);
 
-// A fault point after a function's work: StandinFail("NSFComputeEvaluate.after", ...) makes
-// the next call do its work, write its out-values (a handle included) and then answer
-// the status, as a server that fails after producing its result. 0 when no fault is set.
-STATUS afterWork(const char* point);
-
 bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace formula
+
+// Readers (search.cpp), shared with the view collections: the names of a names list (the
+// user's own variants for NULLHANDLE), and whether one of them may read a note.
+STATUS namesOf(DHANDLE hNamesList, std::vector<std::string>& out);
+bool readable(const store::Note& note, const std::vector<std::string>& names);
+
 }  // namespace standin
 
 #endif

@@ -70,11 +70,6 @@ STATUS read(DHANDLE hFormula, Object& out) {
   return parse(bytes.data(), bytes.size(), out) ? NOERROR : ERR_FORMULA_INVALID;
 }
 
-STATUS afterWork(const char* point) {
-  Call call(point, Guard::None);
-  return call.begin();
-}
-
 }  // namespace formula
 
 namespace {
@@ -93,13 +88,11 @@ bool parseAt(const void* address, Object& out) {
 STATUS storeObject(DHANDLE hFormula, const Object& object) {
   std::string bytes;
   if (!formula::build(object, bytes)) return ERR_FORMULA_TOO_LARGE;
-  switch (memoryReplace(hFormula, bytes.data(), bytes.size())) {
-    case MemoryReplace::Done: return NOERROR;
-    case MemoryReplace::Locked: return ERR_FORMULA_LOCKED;
-    case MemoryReplace::Unknown: return ERR_INVALID_HANDLE;
-    case MemoryReplace::NoMemory: break;
-  }
-  return ERR_INSUFFICIENT_MEMORY;
+  const STATUS s = memoryRewrite(hFormula, [&](const BlockView&, std::string& content) {
+    content = std::move(bytes);
+    return NOERROR;
+  });
+  return s == ERR_BLOCK_LOCKED ? ERR_FORMULA_LOCKED : s;
 }
 
 void put(WORD* out, WORD value) {
@@ -236,7 +229,7 @@ STATUS NSFFormulaCompile(const char* formulaName, WORD formulaNameLength, const 
   if (h == NULLHANDLE) return ERR_INSUFFICIENT_MEMORY;
   *rethFormula = h;
   standin::put(retFormulaLength, static_cast<WORD>(bytes.size()));
-  return formula::afterWork("NSFFormulaCompile.after");
+  return standin::afterWork("NSFFormulaCompile.after");
 }
 
 // The text is followed by '|' and a NUL in its block, never by a NUL directly: a reader
@@ -329,7 +322,7 @@ STATUS NSFComputeStart(WORD flags, const void* formula, HCOMPUTE* rethCompute) {
   auto compute = std::make_shared<standin::Compute>();
   compute->program = std::move(program);
   *rethCompute = standin::computes().add(std::move(compute));
-  return formula::afterWork("NSFComputeStart.after");
+  return standin::afterWork("NSFComputeStart.after");
 }
 
 STATUS NSFComputeStop(HCOMPUTE hCompute) {
@@ -391,5 +384,5 @@ STATUS NSFComputeEvaluate(HCOMPUTE hCompute, DHANDLE hNote, DHANDLE* rethResult,
   if (retNoteMatchesFormula != nullptr) *retNoteMatchesFormula = outcome.matches ? TRUE : FALSE;
   if (retNoteShouldBeDeleted != nullptr) *retNoteShouldBeDeleted = outcome.deleteNote ? TRUE : FALSE;
   if (retNoteModified != nullptr) *retNoteModified = modified ? TRUE : FALSE;
-  return formula::afterWork("NSFComputeEvaluate.after");
+  return standin::afterWork("NSFComputeEvaluate.after");
 }

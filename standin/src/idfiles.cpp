@@ -154,39 +154,6 @@ store::Note* vaultNote(store::Database& vault, const std::string& user) {
 
 std::string vaultPath() { return store::setting(kVaultSetting, kVaultDefault); }
 
-// The first text item of the name; null when there is none.
-const store::Item* textItem(const store::Note& note, const char* name) {
-  for (const auto& item : note.items)
-    if (item.type == TYPE_TEXT && store::sameName(item.name, name, std::strlen(name))) return &item;
-  return nullptr;
-}
-
-// Under the store mutex: the live profile note of the name and user, found as the
-// profile functions find it (an empty user names the profile without one), or null.
-const store::Note* profileNote(const store::Database& db, const std::string& profile,
-                               const std::string& user) {
-  for (const auto& [id, note] : db.state.notes) {
-    const store::Item* name = note.deleted ? nullptr : textItem(note, PROFILE_NAME_ITEM);
-    if (name == nullptr || !store::sameName(name->data, profile.data(), profile.size())) continue;
-    const store::Item* owner = textItem(note, PROFILE_USER_ITEM);
-    const std::string noteUser = owner != nullptr ? owner->data : std::string();
-    if (store::sameName(noteUser, user.data(), user.size())) return &note;
-  }
-  return nullptr;
-}
-
-// Under the store mutex: a change of a stored note, stamped as an update stamps it.
-void stamp(store::Database& db, store::Note& note) {
-  if (note.id == 0) {
-    note.id = db.state.nextNoteId;
-    note.added = clockTick();
-  }
-  db.state.nextNoteId = std::max(db.state.nextNoteId, note.id + 4);
-  note.modified = store::touchData(db);
-  note.oid.Sequence += 1;
-  note.oid.SequenceTime = note.modified;
-}
-
 store::Item attachmentItem(DWORD objectId, size_t size, const std::string& fileName) {
   store::Item item;
   item.name = kVaultFileItem;
@@ -262,7 +229,7 @@ STATUS SECKFMOpen(KFHANDLE* phKFC, const char* pIDFileName, const char* pPasswor
   idfile::Identity id;
   if (STATUS s = idfile::open(data, pPassword, id)) return s;
   *phKFC = contexts().add(std::move(id));
-  return NOERROR;
+  return standin::afterWork("SECKFMOpen.after");
 }
 
 STATUS SECKFMClose(KFHANDLE* phKFC, DWORD dwFlags, DWORD dwReservedFlags, void* pReserved) {
@@ -314,8 +281,9 @@ STATUS SECidfGet(const char* pUserName, const char* pPassword, const char* pPutI
   if (pPutIDFileHere != nullptr && *pPutIDFileHere != '\0') {
     if (STATUS s = idfile::writePrivateFile(pPutIDFileHere, data)) return s;
   }
-  if (phKFC != nullptr) *phKFC = contexts().add(std::move(id));
-  return NOERROR;
+  if (phKFC == nullptr) return NOERROR;
+  *phKFC = contexts().add(std::move(id));
+  return standin::afterWork("SECidfGet.after");
 }
 
 STATUS SECidvResetUserPassword(const char* pServer, const char* pUserName, const char* pPassword,
@@ -353,7 +321,7 @@ STATUS SECidvResetUserPassword(const char* pServer, const char* pUserName, const
     if (note == nullptr || standin::vaultNote(vault, user) != note) return ERR_ID_NOT_IN_VAULT;
     standin::replaceVaultFile(vault, *note, file);
     standin::setItem(*note, standin::numberItem(standin::kVaultDownloadsItem, wDownloadCount));
-    standin::stamp(vault, *note);
+    store::stampUpdate(vault, *note);
     return NOERROR;
   });
 }
@@ -380,7 +348,7 @@ STATUS SECExtractIdFileFromDB(DHANDLE hDB, const char* pProfileNoteName,
   const std::string user = pUserName != nullptr ? std::string(pUserName, wUserNameLength) : "";
   std::string data;
   STATUS s = store::withDatabase(hDB, [&](store::Database& db) {
-    const store::Note* profileNote = standin::profileNote(db, profile, user);
+    const store::Note* profileNote = store::findProfile(db, profile, user);
     return profileNote != nullptr ? standin::attachedId(db, *profileNote, data) : ERR_NOTE_NOT_FOUND;
   });
   if (s != NOERROR) return s;
@@ -416,7 +384,7 @@ STATUS StandinIdVaultDeposit(const char* idFile, const char* password) {
     if (store::Note* note = standin::vaultNote(vault, id.userName)) {
       standin::replaceVaultFile(vault, *note, data);
       standin::setItem(*note, std::move(escrowItem));
-      standin::stamp(vault, *note);
+      store::stampUpdate(vault, *note);
       return NOERROR;
     }
     store::Note fresh;
@@ -427,7 +395,7 @@ STATUS StandinIdVaultDeposit(const char* idFile, const char* password) {
     fresh.items.push_back({standin::kVaultUserItem, ITEM_SUMMARY, TYPE_TEXT, id.userName});
     fresh.items.push_back(standin::attachmentItem(objectId, data.size(), "user.id"));
     fresh.items.push_back(std::move(escrowItem));
-    standin::stamp(vault, fresh);
+    store::stampUpdate(vault, fresh);
     const NOTEID noteId = fresh.id;
     vault.state.notes[noteId] = std::move(fresh);
     return NOERROR;

@@ -102,6 +102,15 @@ DHANDLE idTableNew(const std::vector<NOTEID>& ids) {
   return addTable(std::move(t));
 }
 
+bool idTableIds(DHANDLE h, std::vector<NOTEID>& out) {
+  auto ids = idsOf(h);
+  if (!ids) return false;
+  out.assign(ids->begin(), ids->end());
+  return true;
+}
+
+bool idTableDestroy(DHANDLE h) { return destroyTable(h); }
+
 void* idTableLock(DHANDLE h) {
   void* address = nullptr;
   tables().with(h, [&](IdTable& t) {

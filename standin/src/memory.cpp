@@ -195,25 +195,6 @@ STATUS memoryRewrite(DHANDLE h,
 
 // ---- Formulas, search and profiles ----
 
-MemoryReplace memoryReplace(DHANDLE h, const void* data, size_t size) {
-  if (size > kMaxBlockSize) return MemoryReplace::NoMemory;
-  std::unique_ptr<unsigned char, FreeDeleter> fresh(
-      static_cast<unsigned char*>(std::calloc(size != 0 ? size : 1, 1)));
-  if (!fresh) return MemoryReplace::NoMemory;
-  if (size != 0) std::memcpy(fresh.get(), data, size);
-  MemoryReplace answer = MemoryReplace::Unknown;
-  blocks().with(h, [&](Block& b) {
-    if (b.locks > 0) {
-      answer = MemoryReplace::Locked;
-      return;
-    }
-    b.data = std::move(fresh);
-    b.size = static_cast<DWORD>(size);
-    answer = MemoryReplace::Done;
-  });
-  return answer;
-}
-
 bool memoryBytes(DHANDLE h, std::string& out) {
   return blocks().with(h, [&](Block& b) { out.assign(reinterpret_cast<const char*>(b.data.get()), b.size); });
 }

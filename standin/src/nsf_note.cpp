@@ -66,15 +66,7 @@ STATUS update(DHANDLE hNote) {
     store::Note& h = n.header;
     const store::Note* stored = h.id != 0 ? store::findNote(db, h.id) : nullptr;
     if (stored != nullptr && stored->deleted) return ERR_NOTE_DELETED;
-    if (h.id == 0) {
-      h.id = db.state.nextNoteId;
-      h.added = clockTick();
-    }
-    // A note whose creation a rollback undid comes back under its ID.
-    db.state.nextNoteId = std::max(db.state.nextNoteId, h.id + 4);
-    h.modified = store::touchData(db);
-    h.oid.Sequence += 1;
-    h.oid.SequenceTime = h.modified;
+    store::stampUpdate(db, h);
     store::Note copy = h;
     for (const auto& item : n.items) copy.items.push_back(item.item);
     db.state.notes[h.id] = std::move(copy);
@@ -89,11 +81,7 @@ STATUS deleteNote(DHANDLE hDB, NOTEID noteID) {
     store::Note* stored = store::findNote(db, noteID);
     if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
     if (stored->deleted) return ERR_NOTE_DELETED;
-    stored->deleted = true;
-    stored->items.clear();
-    stored->modified = store::touchData(db);
-    stored->oid.Sequence += 1;
-    stored->oid.SequenceTime = stored->modified;
+    store::makeStub(db, *stored);
     return NOERROR;
   });
 }

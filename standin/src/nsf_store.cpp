@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstring>
+#include <optional>
+#include <string_view>
+
+#include <notesapi/profile.h>
 
 namespace standin {
 
@@ -148,6 +153,51 @@ long itemByPool(const OpenNote& note, DHANDLE pool) {
 }
 
 TIMEDATE touchData(Database& db) { return db.state.dataModified = clockTick(); }
+
+void stampUpdate(Database& db, Note& note) {
+  if (note.id == 0) {
+    note.id = db.state.nextNoteId;
+    note.added = clockTick();
+  }
+  db.state.nextNoteId = std::max(db.state.nextNoteId, note.id + 4);
+  note.modified = touchData(db);
+  note.oid.Sequence += 1;
+  note.oid.SequenceTime = note.modified;
+}
+
+void makeStub(Database& db, Note& note) {
+  folderNoteDeleted(db, note.id);
+  note.deleted = true;
+  note.items.clear();
+  note.modified = touchData(db);
+  note.oid.Sequence += 1;
+  note.oid.SequenceTime = note.modified;
+}
+
+namespace {
+bool sameText(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The value of the note's first text item of the name; nothing when there is none.
+std::optional<std::string_view> textOf(const Note& note, const char* name) {
+  for (const auto& item : note.items)
+    if (item.type == TYPE_TEXT && sameName(item.name, name, std::strlen(name))) return item.data;
+  return std::nullopt;
+}
+}  // namespace
+
+Note* findProfile(Database& db, std::string_view name, std::string_view user) {
+  for (auto& [id, note] : db.state.notes) {
+    if (note.deleted) continue;
+    const auto noteName = textOf(note, PROFILE_NAME_ITEM);
+    if (!noteName || noteName->empty() || !sameText(*noteName, name)) continue;
+    if (sameText(textOf(note, PROFILE_USER_ITEM).value_or(std::string_view()), user)) return &note;
+  }
+  return nullptr;
+}
 
 TIMEDATE touchNonData(Database& db) { return db.state.nonDataModified = clockTick(); }
 

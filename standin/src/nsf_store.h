@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,6 +42,10 @@ bool aclRelease(DHANDLE h);
 // ---------------------------------------------------------------------------------------
 // A new ID table (idtable.cpp) holding `ids`; NULLHANDLE when there is no memory.
 DHANDLE idTableNew(const std::vector<NOTEID>& ids);
+// Folders and collections: the IDs of a table (false for a handle that is no table), and
+// a table's release (false for one that is none, or is gone already).
+bool idTableIds(DHANDLE h, std::vector<NOTEID>& out);
+bool idTableDestroy(DHANDLE h);
 // OSLockObject and OSUnlockObject on an ID table (memory.cpp asks these when the handle is
 // no memory block): the table's header, null for a handle that is no table; 1 unlocked,
 // 0 not locked, -1 no table.
@@ -105,6 +110,16 @@ struct DbState {
   std::map<DWORD, Object> objects;
   DWORD nextObjectId = 1;
   AclList acl;
+  // Folders (folders.cpp): each folder's members by folder note ID, and every change to
+  // them in time order, so that a rollback restores both.
+  std::map<NOTEID, std::set<NOTEID>> folders;
+  struct FolderChange {
+    uint64_t tick;  // ticksOf() of the change
+    NOTEID folder;
+    NOTEID note;
+    bool added;
+  };
+  std::vector<FolderChange> folderLog;
 };
 
 // Always held by a DatabasePtr (shared_from_this hands a body of withDatabase the
@@ -250,10 +265,27 @@ void retireItem(OpenNote& note, size_t index);
 long itemByPool(const OpenNote& note, DHANDLE pool);
 bool sameName(const std::string& a, const char* b, size_t n);
 
+// Under the store mutex (folders.cpp): takes a deleted note out of every folder, logging
+// each removal, and drops the membership of a deleted folder.
+void folderNoteDeleted(Database& db, NOTEID id);
+
 // Under the store mutex: stamps a change of the database's data (notes) or of its
 // other parts, and answers the tick.
 TIMEDATE touchData(Database& db);
 TIMEDATE touchNonData(Database& db);
+
+// Under the store mutex: the stamps of an update, as NSFNoteUpdate gives them: a new note
+// takes the next note ID and its added-to-file time; every update a fresh modified time
+// and a sequence one higher. A note whose creation a rollback undid keeps its ID.
+void stampUpdate(Database& db, Note& note);
+// Under the store mutex: turns a stored note into a deletion stub, which keeps its ID,
+// UNID, class and parent, loses its items (and its place in every folder) and takes a
+// fresh modified time (so modified-note tables report it).
+void makeStub(Database& db, Note& note);
+
+// Under the store mutex: the live profile note of the name and user (an empty user names
+// the profile without one), both compared without regard to case; null when there is none.
+Note* findProfile(Database& db, std::string_view name, std::string_view user);
 
 // Values.
 std::string textListValue(const std::vector<std::string>& entries);

@@ -49,16 +49,8 @@ std::optional<Key> keyOfNote(const store::Note& note) {
   return Key{name->data, user != nullptr ? user->data : std::string()};
 }
 
-bool sameKey(const Key& a, const Key& b) { return sameName(a.name, b.name) && sameName(a.user, b.user); }
-
 // Under the store mutex: the live profile of the key, or null.
-store::Note* findProfile(store::Database& db, const Key& key) {
-  for (auto& [id, note] : db.state.notes) {
-    auto k = keyOfNote(note);
-    if (k && sameKey(*k, key)) return &note;
-  }
-  return nullptr;
-}
+store::Note* findProfile(store::Database& db, const Key& key) { return store::findProfile(db, key.name, key.user); }
 
 std::vector<store::Item> keyItems(const Key& key) {
   std::vector<store::Item> out{{PROFILE_NAME_ITEM, ITEM_SUMMARY, TYPE_TEXT, key.name}};
@@ -75,27 +67,6 @@ void replaceItem(std::vector<store::Item>& items, store::Item item) {
     position = i;
   }
   items.insert(items.begin() + static_cast<long>(position), std::move(item));
-}
-
-// Under the store mutex: a change of a stored note, as an update stamps it (a new note
-// takes the next note ID and its added-to-file time).
-void stamp(store::Database& db, store::Note& note) {
-  if (note.id == 0) {
-    note.id = db.state.nextNoteId;
-    note.added = clockTick();
-  }
-  db.state.nextNoteId = std::max(db.state.nextNoteId, note.id + 4);
-  note.modified = store::touchData(db);
-  note.oid.Sequence += 1;
-  note.oid.SequenceTime = note.modified;
-}
-
-void makeStub(store::Database& db, store::Note& note) {
-  note.deleted = true;
-  note.items.clear();
-  note.modified = store::touchData(db);
-  note.oid.Sequence += 1;
-  note.oid.SequenceTime = note.modified;
 }
 
 // Under the store mutex: pools the items into an open note; false (nothing pooled) when
@@ -150,7 +121,7 @@ STATUS NSFProfileOpen(DHANDLE hDB, const char* profileName, WORD profileNameLeng
   });
   if (s != NOERROR) return s;
   *rethProfileNote = store::openNote(std::move(note));
-  return standin::formula::afterWork("NSFProfileOpen.after");
+  return standin::afterWork("NSFProfileOpen.after");
 }
 
 // Saves the open note as the profile of the name and user. A new note takes the place
@@ -189,10 +160,10 @@ STATUS NSFProfileUpdate(DHANDLE hProfile, const char* profileName, WORD profileN
         header.oid = other->oid;
         header.added = other->added;
       } else {
-        standin::makeStub(db, *other);
+        store::makeStub(db, *other);
       }
     }
-    standin::stamp(db, header);
+    store::stampUpdate(db, header);
     store::Note copy = header;
     for (const auto& item : note.items) copy.items.push_back(item.item);
     db.state.notes[header.id] = std::move(copy);
@@ -216,7 +187,7 @@ STATUS NSFProfileDelete(DHANDLE hDB, const char* profileName, WORD profileNameLe
   return store::withDatabase(hDB, [&](store::Database& db) {
     store::Note* profile = standin::findProfile(db, key);
     if (profile == nullptr) return ERR_PROFILE_NOT_FOUND;
-    standin::makeStub(db, *profile);
+    store::makeStub(db, *profile);
     return NOERROR;
   });
 }
@@ -334,7 +305,7 @@ STATUS NSFProfileSetField(DHANDLE hDB, const char* profileName, WORD profileName
       profile = &created;
     }
     standin::replaceItem(profile->items, std::move(item));
-    standin::stamp(db, *profile);
+    store::stampUpdate(db, *profile);
     if (profile == &created) db.state.notes[created.id] = std::move(created);
     return NOERROR;
   });

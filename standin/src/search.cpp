@@ -38,9 +38,11 @@ struct Request {
 // The summary buffer's capacity: its table length is a WORD.
 constexpr size_t kSummaryCapacity = 0xFFFF;
 
+}  // namespace
+
 // The names a reader is known by without a names list: the user and the same variants
 // NSFBuildNamesList writes ("CN=A B/O=X": itself, "A B", "*/O=X", "*").
-std::vector<std::string> defaultNames() {
+static std::vector<std::string> defaultNames() {
   const std::string name = store::userName();
   std::vector<std::string> out{name};
   const size_t slash = name.find('/');
@@ -92,6 +94,8 @@ bool readable(const store::Note& note, const std::vector<std::string>& names) {
   }
   return !restricted;
 }
+
+namespace {
 
 const store::Item* firstItem(const store::Note& note, std::string_view name) {
   for (const auto& item : note.items)

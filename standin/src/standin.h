@@ -68,10 +68,6 @@ STATUS memoryRewrite(DHANDLE h,
 
 // Formulas, search and profiles (formula_*.cpp, search.cpp, profiles.cpp).
 
-// Replaces the bytes of a memory block, which takes the new size. A locked block keeps
-// its bytes: an address handed out for it must not dangle.
-enum class MemoryReplace { Done, Unknown, Locked, NoMemory };
-MemoryReplace memoryReplace(DHANDLE h, const void* data, size_t size);
 // Copies the whole of a memory block (not an item pool); false for an unknown handle.
 bool memoryBytes(DHANDLE h, std::string& out);
 

@@ -120,6 +120,18 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_ID_NOT_IN_VAULT, "The ID vault holds no ID of that user"},
     {ERR_NO_ID_ATTACHED, "The note carries no ID file"},
     {ERR_CRYPTO_FAILED, "The key store's cryptography failed"},
+    // Folders and view collections.
+    {ERR_FOLDER_EXISTS, "A view or folder of that name exists already"},
+    {ERR_FOLDER_INTO_ITSELF, "A folder cannot move under itself or one of its subfolders"},
+    {ERR_FOLDER_NOTE_MISSING, "A note to add to the folder is not in the database; nothing was added"},
+    {ERR_NOT_A_FOLDER, "The note is not a folder"},
+    {ERR_FOLDER_SPLIT_DB, "A design database other than the data database is not supported"},
+    {ERR_NOT_A_VIEW, "The note is not a view or folder"},
+    {ERR_COLLECTION_NOT_SUPPORTED, "The navigator, read mask, find flag, key type or pattern is not supported"},
+    {ERR_KEY_NOT_FOUND, "No entry of the collection matches the key"},
+    {ERR_KEY_INVALID, "The key buffer is malformed"},
+    {ERR_TOO_MANY_COLLECTIONS, "Every collection handle is in use"},
+
     // DXL export and import, HTML conversion.
     {ERR_DXL_PROPERTY, "No such DXL exporter or importer property"},
     {ERR_PROPERTY_READ_ONLY, "The property can be read but not set"},

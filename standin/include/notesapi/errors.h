@@ -88,11 +88,11 @@
 #define ERR_MIME_PART_TOO_LARGE ((STATUS)0x3EE5) /* the converted body exceeds one part */
 
 /* ID files and keys. */
-#define ERR_WRONG_PASSWORD ((STATUS)0x3EE0)  /* the password does not open this ID */
-#define ERR_IDFILE_CORRUPT ((STATUS)0x3EE1)  /* truncated, damaged, or not an ID file */
-#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3EE2) /* the vault holds no ID of that user */
-#define ERR_NO_ID_ATTACHED ((STATUS)0x3EE3)  /* the note carries no ID file */
-#define ERR_CRYPTO_FAILED ((STATUS)0x3EE4)   /* the cipher library failed */
+#define ERR_WRONG_PASSWORD ((STATUS)0x3EF0)  /* the password does not open this ID */
+#define ERR_IDFILE_CORRUPT ((STATUS)0x3EF1)  /* truncated, damaged, or not an ID file */
+#define ERR_ID_NOT_IN_VAULT ((STATUS)0x3EF2) /* the vault holds no ID of that user */
+#define ERR_NO_ID_ATTACHED ((STATUS)0x3EF3)  /* the note carries no ID file */
+#define ERR_CRYPTO_FAILED ((STATUS)0x3EF4)   /* the cipher library failed */
 
 /* Time and date, text lists, the environment. */
 #define ERR_TIME_INVALID ((STATUS)0x3E90)          /* a wildcard or impossible value where a time is needed */
@@ -104,6 +104,18 @@
 #define ERR_LIST_FULL ((STATUS)0x3EA2)             /* 65535 bytes already, or no room left */
 #define ERR_BLOCK_LOCKED ((STATUS)0x3EA3)          /* the block is locked and cannot move */
 #define ERR_PATH_TOO_LONG ((STATUS)0x3EB0)         /* a constructed path longer than MAXPATH - 1 */
+
+/* Folders and view collections. */
+#define ERR_FOLDER_EXISTS ((STATUS)0x3ED0)        /* a view or folder of that name exists */
+#define ERR_FOLDER_INTO_ITSELF ((STATUS)0x3ED1)   /* a move under the folder or its subfolders */
+#define ERR_FOLDER_NOTE_MISSING ((STATUS)0x3ED2)  /* a note to add is not in the database */
+#define ERR_NOT_A_FOLDER ((STATUS)0x3ED3)         /* the note is no folder */
+#define ERR_FOLDER_SPLIT_DB ((STATUS)0x3ED4)      /* a design database apart from the data */
+#define ERR_NOT_A_VIEW ((STATUS)0x3ED5)           /* the note is no view or folder */
+#define ERR_COLLECTION_NOT_SUPPORTED ((STATUS)0x3ED6) /* navigator, mask, flag or key type */
+#define ERR_KEY_NOT_FOUND ((STATUS)0x3ED7)        /* no entry matches the key */
+#define ERR_KEY_INVALID ((STATUS)0x3ED8)          /* a key buffer whose lengths do not add up */
+#define ERR_TOO_MANY_COLLECTIONS ((STATUS)0x3ED9) /* every collection handle is in use */
 
 /* DXL export and import, HTML conversion (dxl.h, html.h). */
 #define ERR_DXL_PROPERTY ((STATUS)0x3F00)       /* no such exporter or importer property */

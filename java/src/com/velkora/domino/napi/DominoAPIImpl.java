@@ -743,6 +743,119 @@ public final class DominoAPIImpl {
     /** The text of a message code (its low 14 bits) from a module's table, Domino's for 0. */
     public static native String OSLoadString(long hModule, short stringCode);
 
+    // ---- Folders, folder changes and view collections ---------------------------------
+    // Folder and view names longer than 65535 LMBCS bytes, or holding U+0000, raise
+    // IllegalArgumentException before Domino is called. Note IDs are ints with their 32
+    // bits unchanged. A view database other than the data database may be refused.
+
+    /** The new folder's note ID; 0 after an error. */
+    public static native int FolderCreate(long hDataDB, long hFolderDB, int formatNoteID, long hFormatDB,
+            String name, int folderType, int flags);
+
+    /** The copy's note ID (it has the folder's documents); 0 after an error. */
+    public static native int FolderCopy(long hDataDB, long hFolderDB, int folderNoteID, String name, int flags);
+
+    /** Renames the folder; its subfolders' names follow. */
+    public static native void FolderRename(long hDataDB, long hFolderDB, int folderNoteID, String name, int flags);
+
+    /** Moves the folder and its subfolders under {@code parentNoteID} (0: to the top). */
+    public static native boolean FolderMove(long hDataDB, long hFolderDB, int folderNoteID, long hParentDB,
+            int parentNoteID, int flags);
+
+    /** Deletes the folder and every subfolder. */
+    public static native boolean FolderDelete(long hDataDB, long hFolderDB, int folderNoteID, int flags);
+
+    /** Adds the table's notes; the table stays the caller's. */
+    public static native boolean FolderDocAdd(long hDataDB, long hFolderDB, int folderNoteID, long hTable, int flags);
+
+    public static native boolean FolderDocRemove(long hDataDB, long hFolderDB, int folderNoteID, long hTable,
+            int flags);
+
+    public static native boolean FolderDocRemoveAll(long hDataDB, long hFolderDB, int folderNoteID, int flags);
+
+    /** 0 after an error, like an empty folder: the exception tells them apart. */
+    public static native int FolderDocCount(long hDataDB, long hFolderDB, int folderNoteID, int flags);
+
+    /** The folder's documents as an ID table of the caller's ({@link #IDDestroyTable}); 0 after an error. */
+    public static native long NSFFolderGetIDTable(long hViewDB, long hDataDB, int folderNoteID, int flags);
+
+    /**
+     * Writes the handles of two new ID tables at the native addresses (32 bits each; 0 asks
+     * for none): the documents added to the folder since {@code since} and those removed,
+     * net. Both tables belong to the caller ({@link #IDDestroyTable}).
+     */
+    public static native void NSFGetFolderChanges(long hViewDB, long hDataDB, int folderNoteID, TIMEDATE since,
+            int flags, long addedNoteTable, long removedNoteTable);
+
+    /**
+     * Calls {@code callback} once per folder whose documents changed since {@code since},
+     * on this thread, inside this call. The two ID tables it receives are Domino's and valid
+     * only during that call: copy what is needed ({@link #IDTableCopy}), never destroy or
+     * keep them. 413 ends the walk without an error; {@code until} receives the time to
+     * pass as the next {@code since}. A null {@code callback} raises NullPointerException.
+     */
+    public static native void NSFGetAllFolderChanges(long hViewDB, long hDataDB, TIMEDATE since, int flags,
+            com.velkora.domino.napi.proc.NSFGETALLFOLDERCHANGESCALLBACK callback, TIMEDATE until);
+
+    /** The note ID of the view or folder of that name or alias; 0 after an error. */
+    public static native int NIFFindView(long hDb, String name);
+
+    /** The note ID of the design note of that name or alias, class and flags; 0 after an error. */
+    public static native int NIFFindDesignNoteExt(long hDb, String name, short noteClass, String flagsPattern,
+            int options);
+
+    /**
+     * Opens the view as a collection: the handle (an unsigned 16-bit value in a short; 0
+     * after an error). Domino writes the view note handle and the collapsed and selected
+     * lists (ID tables) at the native addresses, 32 bits each (0 asks for none). Those three
+     * belong to the collection: {@link #NIFCloseCollection} frees them; the caller must not.
+     * The collection is a snapshot: it sees changes only after {@link #NIFUpdateCollection}.
+     */
+    public static native short NIFOpenCollection(long hViewDB, long hDataDB, int viewNoteID, short openFlags,
+            long hUnreadList, long rethViewNote, UNIVERSALNOTEID viewUNID, long rethCollapsedList,
+            long rethSelectedList);
+
+    /** As {@link #NIFOpenCollection}, showing only what the names of {@code nameList} may read. */
+    public static native short NIFOpenCollectionWithUserNameList(long hViewDB, long hDataDB, int viewNoteID,
+            short openFlags, long hUnreadList, long rethViewNote, UNIVERSALNOTEID viewUNID,
+            long rethCollapsedList, long rethSelectedList, long nameList);
+
+    /** Closes the collection with its view note and lists; the handle may be given out again. */
+    public static native boolean NIFCloseCollection(short hCollection);
+
+    public static native boolean NIFUpdateCollection(short hCollection);
+
+    /** A COLLECTIONDATA block of the caller's ({@link #OSMemFree}); 0 after an error. */
+    public static native long NIFGetCollectionData(short hCollection);
+
+    /**
+     * Finds the first (or last) entry matching the key; the position is written into
+     * {@code indexPos}. {@code KeyBuffer}'s memory holds an ITEM_TABLE, its ITEMs, then each
+     * key's name and value.
+     */
+    public static native void NIFFindByKey(short hCollection, com.velkora.domino.napi.struct.BaseStruct KeyBuffer,
+            short findFlags, com.velkora.domino.napi.struct.COLLECTIONPOSITION indexPos, BaseIntRef retNumMatches);
+
+    /**
+     * As {@link #NIFFindByKey}; with the find flag to read the matches, {@code rethBuffer}
+     * receives a buffer of the caller's ({@link #OSMemFree}; a null {@code rethBuffer} has it
+     * freed at once). The signal flags arrive zero-extended.
+     */
+    public static native void NIFFindByKeyExtended2(short hCollection,
+            com.velkora.domino.napi.struct.BaseStruct KeyBuffer, int findFlags, int returnFlags,
+            com.velkora.domino.napi.struct.COLLECTIONPOSITION indexPos, BaseIntRef retNumMatches,
+            BaseIntRef retSignalFlags, BaseIntRef rethBuffer, BaseIntRef retSequence);
+
+    /**
+     * Reads entries into a buffer of the caller's ({@link #OSMemFree}); 0 after an error or
+     * when nothing was read. {@code retBufferLength} and {@code retSignalFlags} hold unsigned
+     * WORDs: a length over 32767 arrives negative, read it with {@code & 0xFFFF}.
+     */
+    public static native long NIFReadEntries(short hCollection,
+            com.velkora.domino.napi.struct.COLLECTIONPOSITION indexPosStruct, short skipNavigator, int skipCount,
+            short returnNavigator, int returnCount, int returnMask, BaseShortRef retBufferLength,
+            BaseIntRef retNumEntriesSkipped, BaseIntRef retNumEntriesReturned, BaseShortRef retSignalFlags);
+
     // DXL export and import. The XML passes between Domino and the Java writer or reader
     // piece by piece, never through these methods; a writer or reader that throws ends the
     // call with its own exception. Handles come back as ints and are taken as longs.

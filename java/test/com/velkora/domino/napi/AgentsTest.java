@@ -166,6 +166,22 @@ class AgentsTest {
         assertArrayEquals(log, Standin.log());
     }
 
+    /** An agent or run context Domino produced together with an error is given back. */
+    @Test
+    void handlesProducedWithAnErrorAreGivenBack() {
+        int id = saveAgent("print a", null);
+        Standin.record(true);
+        Standin.fail("AgentOpen.after", 1, FAILURE);
+        assertStatus(FAILURE, () -> DominoAPIImpl.AgentOpen(db.handle, id));
+        assertEquals(1, Standin.callCount("AgentClose"));
+        long agent = open(id);
+        Standin.fail("AgentCreateRunContext.after", 1, FAILURE);
+        assertStatus(FAILURE, () -> DominoAPIImpl.AgentCreateRunContext(agent, 0, 0));
+        assertEquals(1, Standin.callCount("AgentDestroyRunContext"));
+        assertEquals(Integer.valueOf(1), Standin.openHandleCounts().get("agent"));
+        assertNull(Standin.openHandleCounts().get("agentcontext"));
+    }
+
     @Test
     void setWritesToTheDocumentContext() {
         long agent = open(saveAgent("set Status done\nset Note two words", null));

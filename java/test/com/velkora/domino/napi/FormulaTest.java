@@ -191,4 +191,17 @@ class FormulaTest {
             DominoAPIImpl.OSMemFree(h);
         }
     }
+
+    /** A U+0000 inside a name neither cuts it nor lets Domino read past the copy. */
+    @Test
+    void aNameWithANulReachesDominoWhole() {
+        Standin.record(true);
+        long h = DominoAPIImpl.NSFFormulaCompile("ab\u0000cd", "1", null, null, null, null, null, null);
+        assertNotEquals(0, h);
+        DominoAPIImpl.OSMemFree(h);
+        Map<String, String> args = Standin.lastArgs("NSFFormulaCompile");
+        assertEquals("5", args.get("formulaNameLength"));
+        assertTrue(args.get("formulaName").startsWith("ab") && args.get("formulaName").endsWith("cd"),
+                args.get("formulaName"));
+    }
 }

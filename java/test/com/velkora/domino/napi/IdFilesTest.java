@@ -41,9 +41,9 @@ class IdFilesTest {
     private static final String VAULT = "junit" + ProcessHandle.current().pid() + "/idvault.nsf";
 
     /** The stand-in's own codes (kfm.h). */
-    private static final int WRONG_PASSWORD = 0x3EE0;
-    private static final int IDFILE_CORRUPT = 0x3EE1;
-    private static final int ID_NOT_IN_VAULT = 0x3EE2;
+    private static final int WRONG_PASSWORD = 0x3EF0;
+    private static final int IDFILE_CORRUPT = 0x3EF1;
+    private static final int ID_NOT_IN_VAULT = 0x3EF2;
     private static final int INVALID_HANDLE = 0x3E04;
     private static final int FILE_NOT_FOUND = 0x3E05;
     private static final int NOTE_NOT_FOUND = 0x3E22;
@@ -271,6 +271,30 @@ class IdFilesTest {
                 file("x3.id")));
         raises(ID_NOT_IN_VAULT,
                 () -> DominoAPIImpl.SECidvResetUserPassword(null, "CN=Nobody/O=Velkora", "x", (short) 0));
+    }
+
+    /** A context Domino produced together with an error never reaches Java and is closed. */
+    @Test
+    void contextsProducedWithAnErrorAreClosed() {
+        String ann = newId("after.id", ANN, "pw");
+        assertEquals(0, Standin.vaultDeposit(ann, "pw"));
+        Standin.record(true);
+        Standin.fail("SECKFMOpen.after", 1, FAILURE);
+        raises(FAILURE, () -> DominoAPIImpl.SECKFMOpen(ann, "pw", 0));
+        Standin.fail("SECidfGet.after", 1, FAILURE);
+        raises(FAILURE, () -> DominoAPIImpl.SECidfGet(ANN, "pw", null, 0));
+        assertEquals(2, Standin.callCount("SECKFMClose"));
+        assertEquals(0, Standin.openHandleCounts().getOrDefault("keyfile", 0));
+        assertEquals("CN=Stand In/O=Velkora", DominoAPIImpl.SECKFMGetUserName());
+    }
+
+    /** A U+0000 would cut the password where Domino reads it: refused before Domino. */
+    @Test
+    void aPasswordWithAU0000IsRefusedBeforeDomino() {
+        String ann = newId("nul.id", ANN, "pw");
+        Standin.record(true);
+        assertThrows(IllegalArgumentException.class, () -> DominoAPIImpl.SECKFMOpen(ann, "pw\u0000x", 0));
+        assertEquals(0, Standin.callCount("SECKFMOpen"));
     }
 
     @Test

@@ -2,6 +2,7 @@ package com.velkora.domino.napi;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.nio.charset.StandardCharsets;
@@ -41,21 +42,30 @@ class PasswordHolderTest {
     }
 
     /**
-     * A heap copy, including bytes after a U+0000 that strlen would not reach: every byte of
-     * the block is zero before it is freed.
+     * A heap copy, including the spare bytes beyond the text that strlen would not reach:
+     * every byte of the block is zero before it is freed.
      */
     @ParameterizedTest
     @ValueSource(ints = {128, 5000})
     void heapCopyIsWipedWholeBeforeItIsFreed(int units) {
-        String password = "s".repeat(units / 2) + "\u0000" + "t".repeat(units - units / 2 - 1);
+        String password = "s".repeat(units / 2) + "t".repeat(units - units / 2);
         byte[] text = RuntimeProbe.secretText(password);
-        assertEquals(units / 2, text.length, "Domino sees the text up to the U+0000");
+        assertEquals(units, text.length);
         byte[] residue = RuntimeProbe.secretResidue(password);
         assertEquals(HEAP, residue[0]);
         assertEquals(units * 3 + 1, residue.length - 1, "the whole block, not only the text");
         for (int i = 1; i < residue.length; i++) {
             assertEquals(0, residue[i], "byte " + (i - 1) + " of the block");
         }
+    }
+
+    /** Domino would stop at the zero byte: "pw\0x" must not open what "pw" sealed. */
+    @ParameterizedTest
+    @ValueSource(strings = {"pw\u0000x", "\u0000", "trailing\u0000"})
+    void aPasswordWithAU0000IsRefused(String password) {
+        IllegalArgumentException e =
+                assertThrows(IllegalArgumentException.class, () -> RuntimeProbe.secretText(password));
+        assertEquals("a password cannot contain U+0000", e.getMessage());
     }
 
     private static int indexOf(byte[] haystack, byte[] needle) {
