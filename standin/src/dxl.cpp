@@ -691,19 +691,16 @@ class ImportRun {
         n.id = existing->id;
         n.added = existing->added;
         n.parent = existing->parent;
-        n.oid.Sequence = existing->oid.Sequence + 1;
+        n.oid.Sequence = existing->oid.Sequence;
       } else {
         if (!hasUnid || existing != nullptr) {  // a fresh identity
           n.oid.File = db.replica.ID;
           n.oid.Note = clockTick();
         }
-        n.id = db.state.nextNoteId;
-        db.state.nextNoteId += 4;
-        n.added = clockTick();
-        n.oid.Sequence = 1;
+        n.id = 0;
+        n.oid.Sequence = 0;
       }
-      n.modified = store::touchData(db);
-      n.oid.SequenceTime = n.modified;
+      store::stampUpdate(db, n);
       db.state.notes[n.id] = n;
       importer_.imported.push_back(n.id);
       return NOERROR;
