@@ -13,122 +13,13 @@
 #include <string>
 
 #include "memory/class_ids.h"
+#include "runtime/arrays.h"
 #include "runtime/holders.h"
 #include "runtime/lmbcs.h"
 #include "runtime/status.h"
 #include "runtime/values.h"
 
 using namespace nsfbridge;
-
-namespace {
-
-// The option strings as a null-terminated array of modified-UTF-8 copies on the runtime
-// heap: a null array counts as empty, a null element raises NullPointerException. Every
-// copy made so far is freed when the holder ends, however far building got.
-class OptionList {
- public:
-  OptionList(JNIEnv* env, jobjectArray options) {
-    const jsize n = options != nullptr ? env->GetArrayLength(options) : 0;
-    list_ = static_cast<char**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char*)));
-    if (list_ == nullptr) {
-      throwJavaException(env, "java/lang/OutOfMemoryError", "HTML options");
-      return;
-    }
-    for (jsize i = 0; i < n; ++i) {
-      jstring option = static_cast<jstring>(env->GetObjectArrayElement(options, i));
-      if (option == nullptr) {
-        if (!env->ExceptionCheck()) {
-          const std::string what = "options[" + std::to_string(i) + "]";
-          throwJavaException(env, "java/lang/NullPointerException", what.c_str());
-        }
-        return;
-      }
-      const bool copied = copy(env, option, i);
-      env->DeleteLocalRef(option);
-      if (!copied) return;
-    }
-    ok_ = true;
-  }
-  ~OptionList() {
-    if (list_ == nullptr) return;
-    for (char** p = list_; *p != nullptr; ++p) std::free(*p);
-    std::free(list_);
-  }
-  OptionList(const OptionList&) = delete;
-  OptionList& operator=(const OptionList&) = delete;
-
-  // False with an exception pending.
-  bool ok() const { return ok_; }
-  const char* const* get() const { return list_; }
-
- private:
-  bool copy(JNIEnv* env, jstring option, jsize i) {
-    const char* chars = env->GetStringUTFChars(option, nullptr);
-    if (chars == nullptr) return false;  // OutOfMemoryError pending
-    const size_t length = std::strlen(chars);
-    char* text = static_cast<char*>(std::malloc(length + 1));
-    if (text != nullptr) {
-      std::memcpy(text, chars, length);
-      text[length] = '\0';
-    }
-    env->ReleaseStringUTFChars(option, chars);
-    if (text == nullptr) {
-      throwJavaException(env, "java/lang/OutOfMemoryError", "HTML option");
-      return false;
-    }
-    list_[i] = text;
-    return true;
-  }
-
-  char** list_ = nullptr;
-  bool ok_ = false;
-};
-
-// The URL arguments' records copied into one array on the runtime heap, in order; a null
-// Java array is none (count 0, null pointer). A null element, or one whose memory is gone,
-// raises NullPointerException.
-class UrlArgs {
- public:
-  UrlArgs(JNIEnv* env, jobjectArray args) {
-    if (args == nullptr) {
-      ok_ = true;
-      return;
-    }
-    const jsize n = env->GetArrayLength(args);
-    const size_t bytes = static_cast<size_t>(n) * sizeof(HTMLAPI_URLArg);
-    records_.reset(static_cast<HTMLAPI_URLArg*>(std::malloc(bytes > 0 ? bytes : 1)));
-    if (!records_) {
-      throwJavaException(env, "java/lang/OutOfMemoryError", "HTML URL arguments");
-      return;
-    }
-    for (jsize i = 0; i < n; ++i) {
-      jobject element = env->GetObjectArrayElement(args, i);
-      if (element == nullptr && env->ExceptionCheck()) return;
-      const HTMLAPI_URLArg* source =
-          element != nullptr ? at<HTMLAPI_URLArg>(env->GetLongField(element, baseStructData)) : nullptr;
-      if (element != nullptr) env->DeleteLocalRef(element);
-      if (source == nullptr) {
-        const std::string what = "args[" + std::to_string(i) + "]";
-        throwJavaException(env, "java/lang/NullPointerException", what.c_str());
-        return;
-      }
-      std::memcpy(records_.get() + i, source, sizeof(HTMLAPI_URLArg));
-    }
-    count_ = static_cast<DWORD>(n);
-    ok_ = true;
-  }
-
-  bool ok() const { return ok_; }
-  DWORD count() const { return count_; }
-  HTMLAPI_URLArg* get() const { return records_.get(); }
-
- private:
-  HeapPtr<HTMLAPI_URLArg> records_;
-  DWORD count_ = 0;
-  bool ok_ = false;
-};
-
-}  // namespace
 
 extern "C" {
 
@@ -164,7 +55,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_HTMLDestroyConverter(JNIEnv* env, jcl
 JNIEXPORT jboolean JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_HTMLSetHTMLOptions(JNIEnv* env, jclass, jlong hHTML,
                                                               jobjectArray options) {
-  OptionList list(env, options);
+  StringListArg list(env, options, "options");
   if (!list.ok()) return JNI_FALSE;
   return checkStatus(env, HTMLSetHTMLOptions(toHandle(hHTML), list.get()));
 }
@@ -192,7 +83,7 @@ JNIEXPORT void JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_HTMLConvertNote(JNIEnv* env, jclass, jlong hHTML,
                                                            jlong hDb, jlong hNote,
                                                            jobjectArray args) {
-  UrlArgs records(env, args);
+  StructArrayArg<HTMLAPI_URLArg> records(env, args, "args");
   if (!records.ok()) return;
   checkStatus(env, HTMLConvertNote(toHandle(hHTML), toHandle(hDb), toHandle(hNote), records.count(),
                                    records.get()));
