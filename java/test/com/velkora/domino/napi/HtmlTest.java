@@ -1,5 +1,8 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.run;
+import static com.velkora.domino.napi.NotesFixtures.assertFailureRaisedAfter;
+import static com.velkora.domino.napi.NotesFixtures.expect;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
@@ -361,18 +364,7 @@ class HtmlTest {
     // ---- What the server receives; injected failures ----
 
     private static Arguments row(String function, Supplier<Object> call, Object neutral, String... seen) {
-        Map<String, String> expect = new java.util.LinkedHashMap<>();
-        for (int i = 0; i < seen.length; i += 2) {
-            expect.put(seen[i], seen[i + 1]);
-        }
-        return Arguments.of(function, call, neutral, expect);
-    }
-
-    private static Supplier<Object> run(Runnable r) {
-        return () -> {
-            r.run();
-            return null;
-        };
+        return Arguments.of(function, call, neutral, expect(seen));
     }
 
     static Stream<Arguments> calls() {
@@ -409,17 +401,7 @@ class HtmlTest {
     @MethodSource("calls")
     void argumentsReachTheServerAndFailuresRaise(String function, Supplier<Object> call, Object neutral,
             Map<String, String> seen) {
-        Standin.record(true);
-        Standin.fail(function, 1, FAILURE);
-        DominoException e = assertThrows(DominoException.class, call::get);
-        assertEquals(FAILURE, e.getStatus());
-        String[] lines = Standin.calls(function);
-        assertEquals(1, lines.length, String.join("\n", lines));
-        Map<String, String> args = Standin.args(lines[0]);
-        seen.forEach((key, v) -> {
-            assertTrue(args.containsKey(key), key + " in " + lines[0]);
-            assertEquals(v, args.get(key), key + " in " + lines[0]);
-        });
+        assertFailureRaisedAfter(function, call, seen);
     }
 
     @Test
