@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -16,6 +17,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.function.Supplier;
+import org.junit.jupiter.api.function.Executable;
 
 /** Shared pieces of the note and item tests: handles, BLOCKIDs, procs and recorded-call checks. */
 final class NotesFixtures {
@@ -188,6 +190,23 @@ final class NotesFixtures {
             assertTrue(args.containsKey(key), key + " in " + lines[0]);
             assertEquals(v, args.get(key), key + " in " + lines[0]);
         });
+    }
+
+    /**
+     * Fails the next call of {@code function} with {@link #FAILURE}, makes {@code call}, and
+     * checks that it raised that status (or, for a function whose answer carries no status,
+     * nothing) and that Domino was called once with {@code expected} ({@link #assertRecorded}).
+     */
+    static void assertHandedOver(String function, boolean raises, Executable call, String expected) {
+        Standin.record(true);
+        Standin.fail(function, 1, FAILURE);
+        if (raises) {
+            assertEquals(FAILURE, assertThrows(DominoException.class, call).getStatus());
+        } else {
+            assertDoesNotThrow(call);
+        }
+        assertEquals(1, Standin.callCount(function));
+        assertRecorded(function, expected);
     }
 
     static void assertRecorded(String function, String expected) {
