@@ -38,3 +38,9 @@ echo "== Collections: paging through a 100,000-entry view, the bridge against th
 cmake --build "$b" --target nsfbridge notes velkora_domino collectionbench velkora_collection_bench -j2 >/dev/null
 java -Djava.library.path="$b/nsfbridge:$b/standin:$b/bench" \
   -cp "$b/java/velkora-domino.jar:$b/bench/velkora-collection-bench.jar" com.velkora.bench.CollectionBench
+
+echo "== DXL export: a Java writer against a C writer of the same XML, per piece size"
+cmake --build "$b" --target nsfbridge notes standinjni velkora_domino velkora_standin_kit velkora_dxl_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin" \
+  -cp "$b/java/velkora-domino.jar:$b/java/velkora-standin-kit.jar:$b/bench/velkora-dxl-bench.jar" \
+  com.velkora.bench.DxlExportBench

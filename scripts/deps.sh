@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config openjdk-17-jdk-headless junit5 libicu
 # Rich text and MIME: OpenSSL's base64 codec for MIME bodies, the system's media-type
 # table; ID files and keys: the stand-in's key derivation and cipher.
 packages+=(libssl-dev media-types)
+# DXL and HTML conversion: the stand-in's XML writer and streaming reader.
+packages+=(libxml2-dev)
 if [ "${1:-}" = "--windows" ]; then
   # MinGW-w64 with POSIX threads, Wine, GoogleTest's sources, the export check's Python;
   # npm fetches the SQLite amalgamation (the image's Node.js brings it, else Debian's).

@@ -25,16 +25,6 @@ constexpr const char* kViewsAndFolders = "-G40n^";
 
 HCOLLECTION toCollection(jshort h) { return static_cast<HCOLLECTION>(h); }
 
-// A buffer handle written back into a BaseIntRef. Given a null object nobody would own
-// the buffer Domino produced, so it is freed when the holder ends.
-class ProducedBufferRef : public IntRefArg {
- public:
-  ProducedBufferRef(JNIEnv* env, jobject ref) : IntRefArg(env, ref) {}
-  ~ProducedBufferRef() {
-    if (ref_ == nullptr && slot_ != NULLHANDLE) OSMemFree(slot_);
-  }
-};
-
 }  // namespace
 
 extern "C" {
@@ -145,7 +135,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_NIFFindByKeyExtended2(
   StructArg<COLLECTIONPOSITION> position(env, indexPos);
   IntRefArg numMatches(env, retNumMatches);
   WordIntRefArg signalFlags(env, retSignalFlags);
-  ProducedBufferRef buffer(env, rethBuffer);
+  ProducedHandleRef<OSMemFree, DwordToInt> buffer(env, rethBuffer);
   IntRefArg sequence(env, retSequence);
   checkStatus(env, NIFFindByKeyExtended2(toCollection(hCollection), key.get(),
                                          static_cast<DWORD>(findFlags),

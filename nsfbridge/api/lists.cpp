@@ -18,48 +18,6 @@
 
 using namespace nsfbridge;
 
-namespace {
-
-// NLS_translate's size: a BaseIntRef read once into the WORD Domino reads and writes, and
-// written back (zero-extended) when the wrapper returns, on the failure path too. A
-// negative size names no buffer and is refused with IllegalArgumentException: ok() is
-// false and the object keeps its value. Above 65535 the low 16 bits are Domino's size.
-class NlsSizeArg {
- public:
-  NlsSizeArg(JNIEnv* env, jobject ref) : env_(env), ref_(ref) {
-    if (ref == nullptr) return;
-    const jint requested = env->CallIntMethod(ref, intRefIds.get);
-    if (env->ExceptionCheck()) {
-      ref_ = nullptr;
-      return;
-    }
-    if (requested < 0) {
-      ref_ = nullptr;
-      char message[64];
-      std::snprintf(message, sizeof message, "negative translation buffer size %d", requested);
-      throwJavaException(env, "java/lang/IllegalArgumentException", message);
-      return;
-    }
-    slot_ = static_cast<WORD>(requested);
-  }
-  ~NlsSizeArg() {
-    if (ref_ != nullptr) writeBack(env_, ref_, intRefIds.set, WordToInt::toJava(slot_));
-  }
-  NlsSizeArg(const NlsSizeArg&) = delete;
-  NlsSizeArg& operator=(const NlsSizeArg&) = delete;
-
-  // False with an exception pending: the size could not be read or was negative.
-  bool ok() const { return !env_->ExceptionCheck(); }
-  WORD* get() { return &slot_; }
-
- private:
-  JNIEnv* const env_;
-  jobject ref_;
-  WORD slot_ = 0;
-};
-
-}  // namespace
-
 extern "C" {
 
 // Lists by handle: Domino resizes the block, so its size goes in and comes back through a

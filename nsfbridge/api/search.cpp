@@ -22,100 +22,8 @@ using namespace nsfbridge;
 
 namespace {
 
-// A formula's name for NSFFormulaCompile: its LMBCS bytes in a heap copy of their own,
-// without a terminator. A null string is no name (null, 0); every other string, the
-// empty one included, gets a valid pointer. ok() is false with an exception pending when
-// the name is over 65535 bytes (IllegalArgumentException, before anything is copied) or
-// the heap has no room (OutOfMemoryError).
-class FormulaName {
- public:
-  FormulaName(JNIEnv* env, jstring name) {
-    if (name == nullptr) return;
-    const CountedLmbcsArg lmbcs(env, name);
-    if (!lmbcs.ok()) {
-      ok_ = false;
-      return;
-    }
-    // Every converted byte: an embedded U+0000 neither cuts the name nor lets Domino read
-    // past the copy.
-    const size_t size = lmbcs.convertedLength();
-    copy_.reset(static_cast<char*>(std::malloc(size > 0 ? size : 1)));
-    if (!copy_) {
-      throwJavaException(env, "java/lang/OutOfMemoryError", "no memory for a formula's name");
-      ok_ = false;
-      return;
-    }
-    if (size > 0) std::memcpy(copy_.get(), lmbcs.get(), size);
-    length_ = lmbcs.wordLength();
-  }
-  FormulaName(const FormulaName&) = delete;
-  FormulaName& operator=(const FormulaName&) = delete;
-
-  bool ok() const { return ok_; }
-  const char* get() const { return copy_.get(); }
-  WORD length() const { return length_; }
-
- private:
-  HeapPtr<char> copy_;
-  WORD length_ = 0;
-  bool ok_ = true;
-};
-
-// The memory behind a handle while the holder lives; null when Domino would not lock it.
-class Locked {
- public:
-  explicit Locked(DHANDLE handle)
-      : handle_(handle), address_(static_cast<const char*>(OSLockObject(handle))) {}
-  ~Locked() {
-    if (address_ != nullptr) OSUnlockObject(handle_);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-
-  const char* get() const { return address_; }
-
- private:
-  const DHANDLE handle_;
-  const char* const address_;
-};
-
 // All 64 bits of a compute handle are Domino's.
 HCOMPUTE toCompute(jlong handle) { return reinterpret_cast<HCOMPUTE>(static_cast<intptr_t>(handle)); }
-
-// A compute context that Domino started: Java gets it through take(), or it is stopped
-// when the holder ends, so a context Domino started together with an error never leaks.
-class ProducedCompute {
- public:
-  ProducedCompute() = default;
-  ~ProducedCompute() {
-    if (value_ != nullptr) NSFComputeStop(value_);
-  }
-  ProducedCompute(const ProducedCompute&) = delete;
-  ProducedCompute& operator=(const ProducedCompute&) = delete;
-
-  HCOMPUTE* slot() { return &value_; }
-  jlong take(bool ok) {
-    if (!ok) return 0;
-    const HCOMPUTE value = value_;
-    value_ = nullptr;
-    return static_cast<jlong>(reinterpret_cast<intptr_t>(value));
-  }
-
- private:
-  HCOMPUTE value_ = nullptr;
-};
-
-// BOOL into BaseIntRef, the same 32 bits.
-struct BoolToInt {
-  using Slot = BOOL;
-  static jmethodID setter() { return intRefIds.set; }
-  static jvalue toJava(Slot s) {
-    jvalue v;
-    v.i = static_cast<jint>(s);
-    return v;
-  }
-};
-using BoolRefArg = RefArg<BoolToInt>;
 
 }  // namespace
 
@@ -196,7 +104,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_NSFFormulaCompile(
     JNIEnv* env, jclass, jstring formulaName, jstring formulaText, jobject retFormulaLength,
     jobject retCompileError, jobject retCompileErrorLine, jobject retCompileErrorColumn,
     jobject retCompileErrorOffset, jobject retCompileErrorLength) {
-  const FormulaName name(env, formulaName);
+  const CountedLmbcsCopy name(env, formulaName, "no memory for a formula's name");
   if (!name.ok()) return 0;  // exception pending
   CountedLmbcsArg text(env, formulaText);
   if (!text.ok()) return 0;
@@ -226,7 +134,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_NSFFormulaDecompile(JNIEnv* env, jcla
   if (!checkStatus(env, NSFFormulaDecompile(at<const char>(formula), selectionFormula ? TRUE : FALSE,
                                             hText.slot(), textLength.slot())))
     return nullptr;
-  const Locked text(*hText.slot());
+  const LockedBlock text(*hText.slot());
   if (text.get() == nullptr) {
     throwJavaException(env, "java/lang/IllegalStateException",
                        "the decompiled formula text could not be locked");
@@ -264,7 +172,7 @@ Java_com_velkora_domino_napi_DominoAPIImpl_NSFFormulaGetSize(JNIEnv* env, jclass
 JNIEXPORT jlong JNICALL
 Java_com_velkora_domino_napi_DominoAPIImpl_NSFComputeStart(JNIEnv* env, jclass, jshort flags,
                                                            jlong formula) {
-  ProducedCompute hCompute;
+  ProducedPointer<HCOMPUTE, NSFComputeStop> hCompute;
   return hCompute.take(checkStatus(
       env, NSFComputeStart(static_cast<WORD>(flags), at<const void>(formula), hCompute.slot())));
 }

@@ -161,13 +161,21 @@ void xmlWriteRoutine(const BYTE* buffer, DWORD length, void* context) {
   c.env->CallVoidMethod(c.proc, xmlWriteProc.callback, toJava(buffer), static_cast<jint>(length));
 }
 
-// Unbound, or after the Java side threw: no more input.
+// Unbound, or after the Java side threw: no more input. Domino reads as many bytes as the
+// answer says, so an answer beyond the buffer (or below 0) is refused with
+// IllegalStateException and no input, never passed on.
 DWORD xmlReadRoutine(BYTE* buffer, DWORD size, void* context) {
   CallbackContext& c = from(context);
   if (!canCall(xmlReadProc, c)) return 0;
   const jint supplied =
       c.env->CallIntMethod(c.proc, xmlReadProc.callback, toJava(buffer), static_cast<jint>(size));
-  return c.env->ExceptionCheck() ? 0 : static_cast<DWORD>(supplied);
+  if (c.env->ExceptionCheck()) return 0;
+  if (supplied < 0 || static_cast<DWORD>(supplied) > size) {
+    throwJavaException(c.env, "java/lang/IllegalStateException",
+                       "XML_READ_FUNCTION answered a count outside its buffer");
+    return 0;
+  }
+  return static_cast<DWORD>(supplied);
 }
 
 STATUS computeErrorRoutine(const void* field, WORD phase, STATUS error, DHANDLE errorText,

@@ -5,10 +5,12 @@
 
 #include <jni.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include <notesapi/os.h>
 #include <notesapi/types.h>
 
 #include "memory/class_ids.h"
@@ -256,18 +258,131 @@ using ByteRefArg = RefArg<ByteToByte>;
 using InOutIntRefArg = InOutRefArg<DwordToInt>;
 using InOutWordIntRefArg = InOutRefArg<WordToInt>;
 
-// ---- Handles produced into reference objects (ACLs) ----
+// ---- Handles produced into reference objects (ACLs, collections) ----
 
-// A handle slot bound to a BaseLongRef for a handle that Domino produces and Java then owns
-// (zero-extended, written back on every path like any LongRefArg). Given a null object,
-// nobody would own the handle, so it is given back with Release when the holder ends.
-template <STATUS (*Release)(DHANDLE)>
-class ProducedHandleRef : public RefArg<DwordToLong> {
+// A handle slot bound to a reference object for a handle that Domino produces and Java
+// then owns (a BaseLongRef, zero-extended, by default; written back on every path like
+// any RefArg of its kind). Given a null object, nobody would own the handle, so it is
+// given back with Release when the holder ends.
+template <STATUS (*Release)(DHANDLE), typename Kind = DwordToLong>
+class ProducedHandleRef : public RefArg<Kind> {
  public:
-  ProducedHandleRef(JNIEnv* env, jobject ref) : RefArg(env, ref) {}
+  ProducedHandleRef(JNIEnv* env, jobject ref) : RefArg<Kind>(env, ref) {}
   ~ProducedHandleRef() {
-    if (ref_ == nullptr && slot_ != NULLHANDLE) Release(slot_);
+    if (this->ref_ == nullptr && this->slot_ != NULLHANDLE) Release(this->slot_);
   }
+};
+
+// ---- Heap copies, locked blocks, BOOL slots (search, formulas, compute) ----
+
+// A counted text's LMBCS bytes in a heap copy of their own, without a terminator, for a
+// function that keeps the pointer beyond the call (NSFFormulaCompile's name). A null
+// string is no text (null, 0); every other string, the empty one included, gets a valid
+// pointer. ok() is false with an exception pending when the text is over 65535 bytes
+// (IllegalArgumentException, before anything is copied) or the heap has no room
+// (OutOfMemoryError with the message `what`).
+class CountedLmbcsCopy {
+ public:
+  CountedLmbcsCopy(JNIEnv* env, jstring string, const char* what) {
+    if (string == nullptr) return;
+    const CountedLmbcsArg lmbcs(env, string);
+    if (!lmbcs.ok()) {
+      ok_ = false;
+      return;
+    }
+    // Every converted byte: an embedded U+0000 neither cuts the text nor lets Domino read
+    // past the copy.
+    const size_t size = lmbcs.convertedLength();
+    copy_.reset(static_cast<char*>(std::malloc(size > 0 ? size : 1)));
+    if (!copy_) {
+      throwJavaException(env, "java/lang/OutOfMemoryError", what);
+      ok_ = false;
+      return;
+    }
+    if (size > 0) std::memcpy(copy_.get(), lmbcs.get(), size);
+    length_ = lmbcs.wordLength();
+  }
+  CountedLmbcsCopy(const CountedLmbcsCopy&) = delete;
+  CountedLmbcsCopy& operator=(const CountedLmbcsCopy&) = delete;
+
+  bool ok() const { return ok_; }
+  const char* get() const { return copy_.get(); }
+  WORD length() const { return length_; }
+
+ private:
+  HeapPtr<char> copy_;
+  WORD length_ = 0;
+  bool ok_ = true;
+};
+
+// The memory behind a handle while the holder lives; null when Domino would not lock it.
+class LockedBlock {
+ public:
+  explicit LockedBlock(DHANDLE handle)
+      : handle_(handle), address_(static_cast<const char*>(OSLockObject(handle))) {}
+  ~LockedBlock() {
+    if (address_ != nullptr) OSUnlockObject(handle_);
+  }
+  LockedBlock(const LockedBlock&) = delete;
+  LockedBlock& operator=(const LockedBlock&) = delete;
+
+  const char* get() const { return address_; }
+
+ private:
+  const DHANDLE handle_;
+  const char* const address_;
+};
+
+// BOOL into BaseIntRef, the same 32 bits.
+struct BoolToInt {
+  using Slot = BOOL;
+  static jmethodID setter() { return intRefIds.set; }
+  static jvalue toJava(Slot s) {
+    jvalue v;
+    v.i = static_cast<jint>(s);
+    return v;
+  }
+};
+using BoolRefArg = RefArg<BoolToInt>;
+
+// ---- Character sets ----
+
+// NLS_translate's size: a BaseIntRef read once into the WORD Domino reads and writes, and
+// written back (zero-extended) when the wrapper returns, on the failure path too. A
+// negative size names no buffer and is refused with IllegalArgumentException: ok() is
+// false and the object keeps its value. Above 65535 the low 16 bits are Domino's size.
+class NlsSizeArg {
+ public:
+  NlsSizeArg(JNIEnv* env, jobject ref) : env_(env), ref_(ref) {
+    if (ref == nullptr) return;
+    const jint requested = env->CallIntMethod(ref, intRefIds.get);
+    if (env->ExceptionCheck()) {
+      ref_ = nullptr;
+      return;
+    }
+    if (requested < 0) {
+      ref_ = nullptr;
+      char message[64];
+      std::snprintf(message, sizeof message, "negative translation buffer size %d", requested);
+      throwJavaException(env, "java/lang/IllegalArgumentException", message);
+      return;
+    }
+    slot_ = static_cast<WORD>(requested);
+  }
+  ~NlsSizeArg() {
+    if (ref_ != nullptr) writeBack(env_, ref_, intRefIds.set, WordToInt::toJava(slot_));
+  }
+  NlsSizeArg(const NlsSizeArg&) = delete;
+  NlsSizeArg& operator=(const NlsSizeArg&) = delete;
+
+  // False with an exception pending: the size could not be read or was negative.
+  bool ok() const { return !env_->ExceptionCheck(); }
+  WORD* get() { return &slot_; }
+
+ private:
+  JNIEnv* const env_;
+  jobject ref_;
+  WORD slot_ = 0;
 };
 
 // ---- Arguments Domino dereferences (time and date, text lists, character sets) ----

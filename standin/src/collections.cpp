@@ -429,25 +429,6 @@ void positionAt(COLLECTIONPOSITION* pos, DWORD tumbler) {
 
 // ---- Opening ----
 
-// Under the store mutex: an open copy of the view note, counted as "note" by the caller's
-// store::openNote.
-STATUS openViewNote(store::Database& db, DHANDLE hDB, const store::Note& stored,
-                    store::OpenNotePtr& out) {
-  auto n = std::make_shared<store::OpenNote>();
-  n->db = db.shared_from_this();
-  n->hDB = hDB;
-  n->header = stored;
-  n->header.items.clear();
-  for (const auto& item : stored.items) {
-    if (!store::addItem(*n, item, n->items.size())) {
-      for (auto& i : n->items) poolFree(i.pool);
-      return ERR_INSUFFICIENT_MEMORY;
-    }
-  }
-  out = std::move(n);
-  return NOERROR;
-}
-
 void releaseParts(Collection& c) {
   if (c.viewNote != NULLHANDLE) store::closeNote(c.viewNote);
   if (c.collapsed != NULLHANDLE) idTableDestroy(c.collapsed);
@@ -470,7 +451,7 @@ STATUS open(DHANDLE hViewDB, DHANDLE hDataDB, NOTEID viewNoteID, HCOLLECTION* re
     if (STATUS e = snapshot(db, viewNoteID, c->names, c->columns, c->entries)) return e;
     const store::Note& view = *store::findNote(db, viewNoteID);
     unid = {view.oid.File, view.oid.Note};
-    if (rethViewNote != nullptr) return openViewNote(db, hViewDB, view, viewNote);
+    if (rethViewNote != nullptr) return store::openCopy(db.shared_from_this(), hViewDB, view, viewNote);
     return NOERROR;
   });
   if (s != NOERROR) return s;

@@ -371,13 +371,7 @@ STATUS FolderDelete(DHANDLE hDataDB, DHANDLE hFolderDB, NOTEID folderNoteID, DWO
                              [&](store::Database& db, store::Note& folder) -> STATUS {
     std::vector<NOTEID> doomed = standin::subfolders(db, design::titles(folder).front());
     doomed.push_back(folderNoteID);
-    for (NOTEID id : doomed) {
-      store::Note* note = store::findNote(db, id);
-      note->deleted = true;
-      note->items.clear();
-      store::stampUpdate(db, *note);
-      db.state.folders.erase(id);
-    }
+    for (NOTEID id : doomed) store::makeStub(db, *store::findNote(db, id));
     return NOERROR;
   });
 }

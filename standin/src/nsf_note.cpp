@@ -26,23 +26,6 @@ constexpr const char* kScriptItem = "$Script";
 constexpr const char* kScriptErrorMarker = "#error";
 constexpr size_t kExtractChunk = 16 * 1024;
 
-// Under the store mutex: an open copy of a stored note, items pooled.
-STATUS openCopy(const DatabasePtr& db, DHANDLE hDB, const store::Note& stored, OpenNotePtr& out) {
-  auto n = std::make_shared<OpenNote>();
-  n->db = db;
-  n->hDB = hDB;
-  n->header = stored;
-  n->header.items.clear();
-  for (const auto& item : stored.items) {
-    if (!store::addItem(*n, item, n->items.size())) {
-      for (auto& i : n->items) poolFree(i.pool);
-      return ERR_INSUFFICIENT_MEMORY;
-    }
-  }
-  out = std::move(n);
-  return NOERROR;
-}
-
 STATUS openNote(DHANDLE hDB, NOTEID noteID, DHANDLE* rethNote) {
   if (rethNote == nullptr) return ERR_INVALID_ARGUMENT;
   OpenNotePtr n;
@@ -50,7 +33,7 @@ STATUS openNote(DHANDLE hDB, NOTEID noteID, DHANDLE* rethNote) {
     const store::Note* stored = store::findNote(db, noteID);
     if (stored == nullptr) return ERR_NOTE_NOT_FOUND;
     if (stored->deleted) return ERR_NOTE_DELETED;
-    return openCopy(db.shared_from_this(), hDB, *stored, n);
+    return store::openCopy(db.shared_from_this(), hDB, *stored, n);
   });
   if (s != NOERROR) return s;
   *rethNote = store::openNote(std::move(n));

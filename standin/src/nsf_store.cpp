@@ -245,5 +245,21 @@ WORD copyText(const std::string& text, char* buffer, size_t size) {
   return static_cast<WORD>(n);
 }
 
+STATUS openCopy(const DatabasePtr& db, DHANDLE hDB, const Note& stored, OpenNotePtr& out) {
+  auto n = std::make_shared<OpenNote>();
+  n->db = db;
+  n->hDB = hDB;
+  n->header = stored;
+  n->header.items.clear();
+  for (const auto& item : stored.items) {
+    if (!addItem(*n, item, n->items.size())) {
+      for (auto& i : n->items) poolFree(i.pool);
+      return ERR_INSUFFICIENT_MEMORY;
+    }
+  }
+  out = std::move(n);
+  return NOERROR;
+}
+
 }  // namespace store
 }  // namespace standin

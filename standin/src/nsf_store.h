@@ -172,6 +172,9 @@ DatabasePtr closeDatabase(DHANDLE hDB);
 // A new note handle, counted as "note", and its release, which frees the note's item
 // pools. Both without the store mutex held.
 DHANDLE openNote(OpenNotePtr note);
+// Under the store mutex: an open copy of a stored note, its items pooled (not yet given a
+// handle: openNote does that); ERR_INSUFFICIENT_MEMORY, nothing pooled, when memory runs out.
+STATUS openCopy(const DatabasePtr& db, DHANDLE hDB, const Note& stored, OpenNotePtr& out);
 OpenNotePtr closeNote(DHANDLE hNote);
 
 // ---------------------------------------------------------------------------------------

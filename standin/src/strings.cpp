@@ -128,6 +128,17 @@ constexpr StatusEntry kStatusTexts[] = {
     {ERR_KEY_NOT_FOUND, "No entry of the collection matches the key"},
     {ERR_KEY_INVALID, "The key buffer is malformed"},
     {ERR_TOO_MANY_COLLECTIONS, "Every collection handle is in use"},
+
+    // DXL export and import, HTML conversion.
+    {ERR_DXL_PROPERTY, "No such DXL exporter or importer property"},
+    {ERR_PROPERTY_READ_ONLY, "The property can be read but not set"},
+    {ERR_DXL_EXPORT, "The DXL export logged errors"},
+    {ERR_DXL_IMPORT, "The DXL import stopped at an error; see its log"},
+    {ERR_DXL_BUSY, "The DXL exporter or importer is already in a call"},
+    {ERR_HTML_NOT_INITIALIZED, "The HTML engine is not initialized"},
+    {ERR_HTML_PROPERTY, "No such HTML converter property"},
+    {ERR_HTML_NO_REFERENCE, "The HTML converter has no such reference"},
+    {ERR_HTML_OPTION, "An HTML option is not of the form name=value"},
 };
 
 }  // namespace

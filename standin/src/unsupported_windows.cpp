@@ -1,4 +1,4 @@
-// The Windows build's stand-ins for the sources that need ICU or OpenSSL, which Debian
+// The Windows build's stand-ins for the sources that need ICU, OpenSSL or libxml2, which Debian
 // does not ship for MinGW (the lists in standin/CMakeLists.txt). Each public function
 // records its call and honours injected faults like its full twin, zeroes its
 // out-parameters and answers ERR_NOT_SUPPORTED. The internal helpers that other families
@@ -9,6 +9,8 @@
 #include "time_calendar.h"
 #include "translate.h"
 
+#include <notesapi/dxl.h>
+#include <notesapi/html.h>
 #include <notesapi/kfm.h>
 #include <notesapi/mime.h>
 #include <notesapi/nls.h>
@@ -306,3 +308,248 @@ STATUS SECExtractIdFileFromDB(DHANDLE hDB, const char* pProfileNoteName,
 // Test controls, not API calls: not recorded, as in the full build.
 STATUS StandinMakeIdFile(const char*, const char*, const char*) { return ERR_NOT_SUPPORTED; }
 STATUS StandinIdVaultDeposit(const char*, const char*) { return ERR_NOT_SUPPORTED; }
+
+// ---- DXL export and import (dxl.cpp) ---------------------------------------------------
+// No exporter or importer is ever handed out, so every handle a caller passes is unknown.
+
+STATUS DXLCreateExporter(DXLEXPORTHANDLE* prethDXLExport) {
+  Call call(__func__);
+  call.ptr("prethDXLExport", prethDXLExport);
+  if (prethDXLExport != nullptr) *prethDXLExport = 0;
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+void DXLDeleteExporter(DXLEXPORTHANDLE hDXLExport) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport);
+  call.begin();
+}
+
+STATUS DXLGetExporterProperty(DXLEXPORTHANDLE hDXLExport, DXL_EXPORT_PROPERTY prop,
+                              void* retPropValue) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport).arg("prop", prop).ptr("retPropValue", retPropValue);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLSetExporterProperty(DXLEXPORTHANDLE hDXLExport, DXL_EXPORT_PROPERTY prop,
+                              void* propValue) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport).arg("prop", prop).ptr("propValue", propValue);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLExportNote(DXLEXPORTHANDLE hDXLExport, XML_WRITE_FUNCTION pDXLWriteFunc, DHANDLE hNote,
+                     void* pExAction) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport)
+      .ptr("pDXLWriteFunc", pDXLWriteFunc)
+      .handle("hNote", hNote)
+      .ptr("pExAction", pExAction);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLExportDatabase(DXLEXPORTHANDLE hDXLExport, XML_WRITE_FUNCTION pDXLWriteFunc, DHANDLE hDB,
+                         void* pExAction) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport)
+      .ptr("pDXLWriteFunc", pDXLWriteFunc)
+      .handle("hDB", hDB)
+      .ptr("pExAction", pExAction);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLExportACL(DXLEXPORTHANDLE hDXLExport, XML_WRITE_FUNCTION pDXLWriteFunc, DHANDLE hDB,
+                    void* pExAction) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport)
+      .ptr("pDXLWriteFunc", pDXLWriteFunc)
+      .handle("hDB", hDB)
+      .ptr("pExAction", pExAction);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLExportIDTable(DXLEXPORTHANDLE hDXLExport, XML_WRITE_FUNCTION pDXLWriteFunc, DHANDLE hDB,
+                        DHANDLE hIDTable, void* pExAction) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport)
+      .ptr("pDXLWriteFunc", pDXLWriteFunc)
+      .handle("hDB", hDB)
+      .handle("hIDTable", hIDTable)
+      .ptr("pExAction", pExAction);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+BOOL DXLExportWasErrorLogged(DXLEXPORTHANDLE hDXLExport) {
+  Call call(__func__);
+  call.handle("hDXLExport", hDXLExport);
+  call.begin();
+  return FALSE;
+}
+
+STATUS DXLCreateImporter(DXLIMPORTHANDLE* prethDXLImport) {
+  Call call(__func__);
+  call.ptr("prethDXLImport", prethDXLImport);
+  if (prethDXLImport != nullptr) *prethDXLImport = 0;
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+void DXLDeleteImporter(DXLIMPORTHANDLE hDXLImport) {
+  Call call(__func__);
+  call.handle("hDXLImport", hDXLImport);
+  call.begin();
+}
+
+STATUS DXLGetImporterProperty(DXLIMPORTHANDLE hDXLImport, DXL_IMPORT_PROPERTY prop,
+                              void* retPropValue) {
+  Call call(__func__);
+  call.handle("hDXLImport", hDXLImport).arg("prop", prop).ptr("retPropValue", retPropValue);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLSetImporterProperty(DXLIMPORTHANDLE hDXLImport, DXL_IMPORT_PROPERTY prop,
+                              void* propValue) {
+  Call call(__func__);
+  call.handle("hDXLImport", hDXLImport).arg("prop", prop).ptr("propValue", propValue);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS DXLImport(DXLIMPORTHANDLE hDXLImport, XML_READ_FUNCTION pDXLReaderFunc, DHANDLE hDB,
+                 void* pImAction) {
+  Call call(__func__);
+  call.handle("hDXLImport", hDXLImport)
+      .ptr("pDXLReaderFunc", pDXLReaderFunc)
+      .handle("hDB", hDB)
+      .ptr("pImAction", pImAction);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+BOOL DXLImportWasErrorLogged(DXLIMPORTHANDLE hDXLImport) {
+  Call call(__func__);
+  call.handle("hDXLImport", hDXLImport);
+  call.begin();
+  return FALSE;
+}
+
+// ---- HTML conversion (html.cpp) --------------------------------------------------------
+// The engine does not start and no converter is ever handed out.
+
+STATUS HTMLProcessInitialize(void) {
+  Call call(__func__);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+void HTMLProcessTerminate(void) {
+  Call call(__func__);
+  call.begin();
+}
+
+STATUS HTMLCreateConverter(HTMLHANDLE* phHTML) {
+  Call call(__func__);
+  call.ptr("phHTML", phHTML);
+  if (phHTML != nullptr) *phHTML = 0;
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLDestroyConverter(HTMLHANDLE hHTML) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLSetHTMLOptions(HTMLHANDLE hHTML, const char* const* optionList) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).ptr("optionList", optionList);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLGetProperty(HTMLHANDLE hHTML, HTMLAPI_PROP_TYPE PropertyType, void* pProperty) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).arg("PropertyType", PropertyType).ptr("pProperty", pProperty);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLSetProperty(HTMLHANDLE hHTML, HTMLAPI_PROP_TYPE PropertyType, void* pProperty) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).arg("PropertyType", PropertyType).ptr("pProperty", pProperty);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLConvertNote(HTMLHANDLE hHTML, DHANDLE hDB, DHANDLE hNote, DWORD NumArgs,
+                       HTMLAPI_URLArg* pArgs) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML)
+      .handle("hDB", hDB)
+      .handle("hNote", hNote)
+      .arg("NumArgs", NumArgs)
+      .ptr("pArgs", pArgs);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLConvertItem(HTMLHANDLE hHTML, DHANDLE hDB, DHANDLE hNote, const char* pszItemName) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).handle("hDB", hDB).handle("hNote", hNote).text("pszItemName", pszItemName);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLConvertElement(HTMLHANDLE hHTML, DHANDLE hDB, DHANDLE hNote, const char* pszItemName,
+                          DWORD ItemIndex, DWORD Offset) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML)
+      .handle("hDB", hDB)
+      .handle("hNote", hNote)
+      .text("pszItemName", pszItemName)
+      .arg("ItemIndex", ItemIndex)
+      .arg("Offset", Offset);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLGetText(HTMLHANDLE hHTML, DWORD StartingOffset, DWORD* pTextLength, char* pText) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).arg("StartingOffset", StartingOffset).ptr("pTextLength", pTextLength).ptr("pText", pText);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLGetReference(HTMLHANDLE hHTML, DWORD Index, DHANDLE* phRef) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).arg("Index", Index).ptr("phRef", phRef);
+  if (phRef != nullptr) *phRef = NULLHANDLE;
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLLockAndFixupReference(DHANDLE hRef, HTMLAPIReference** ppRef) {
+  Call call(__func__);
+  call.handle("hRef", hRef).ptr("ppRef", ppRef);
+  if (ppRef != nullptr) *ppRef = nullptr;
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}
+
+STATUS HTMLSetReferenceText(HTMLHANDLE hHTML, DWORD Index, const char* pszRefText) {
+  Call call(__func__);
+  call.handle("hHTML", hHTML).arg("Index", Index).text("pszRefText", pszRefText);
+  if (STATUS s = call.begin()) return s;
+  return ERR_NOT_SUPPORTED;
+}

@@ -1,6 +1,7 @@
 // Natives of com.velkora.standin.Standin: the stand-in's test control, for Java tests.
 #include <com_velkora_standin_Standin.h>
 
+#include <notesapi/dxl.h>
 #include <notesapi/nsf.h>
 #include <notesapi/standin_control.h>
 
@@ -220,6 +221,33 @@ JNIEXPORT jint JNICALL Java_com_velkora_standin_Standin_vaultDeposit(JNIEnv* env
   Utf file(env, idFile), secret(env, password);
   if (!file.ok() || !secret.ok()) return -1;
   return StandinIdVaultDeposit(file.c_str(), secret.c_str());
+}
+
+// DXL export and import: the benchmark's baseline, the same export written to memory by a
+// C routine (each piece copied out, as the Java writer does), without the JVM in between.
+}  // extern "C"
+
+namespace {
+struct CopiedPieces {
+  std::vector<char> last;
+  jlong bytes = 0;
+};
+void copyPiece(const BYTE* buffer, DWORD length, void* context) {
+  auto* out = static_cast<CopiedPieces*>(context);
+  out->last.assign(reinterpret_cast<const char*>(buffer), reinterpret_cast<const char*>(buffer) + length);
+  out->bytes += length;
+}
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jlong JNICALL Java_com_velkora_standin_Standin_dxlExportToMemory(JNIEnv*, jclass,
+                                                                          jlong hExporter,
+                                                                          jlong hDb) {
+  CopiedPieces out;
+  const STATUS s = DXLExportDatabase(static_cast<DXLEXPORTHANDLE>(hExporter), copyPiece,
+                                     static_cast<DHANDLE>(hDb), &out);
+  return s == NOERROR ? out.bytes : -static_cast<jlong>(s);
 }
 
 }  // extern "C"

@@ -1,9 +1,11 @@
-// The Windows build of the stand-in without ICU and OpenSSL: the functions of the families
+// The Windows build of the stand-in without ICU, OpenSSL and libxml2: the functions of the families
 // it leaves out answer ERR_NOT_SUPPORTED with their out-parameters zeroed, yet are
 // recorded and take injected faults like every other function; the helpers other
 // families lean on are reduced (UTC as the local zone, ASCII as the native set).
 #include "support.h"
 
+#include <notesapi/dxl.h>
+#include <notesapi/html.h>
 #include <notesapi/kfm.h>
 #include <notesapi/mime.h>
 #include <notesapi/nls.h>
@@ -87,6 +89,90 @@ const Unsupported kUnsupported[] = {
      [] { return SECidvResetUserPassword(nullptr, "CN=Ann/O=Velkora", "new", 1, 0, nullptr); }},
     {"SECExtractIdFileFromDB",
      [] { return SECExtractIdFileFromDB(0, "p", 1, "u", 1, "secret", "out.id", 0, nullptr); }},
+    {"DXLCreateExporter",
+     [] {
+       DXLEXPORTHANDLE h = 0x5A5A;
+       STATUS s = DXLCreateExporter(&h);
+       return h != 0 ? STATUS{1} : s;
+     }},
+    {"DXLGetExporterProperty",
+     [] {
+       DWORD v = 0;
+       return DXLGetExporterProperty(0x80000001, eDxlExportResultLog, &v);
+     }},
+    {"DXLSetExporterProperty",
+     [] {
+       DWORD v = 1;
+       return DXLSetExporterProperty(0x80000001, eDxlExportResultLog, &v);
+     }},
+    {"DXLExportNote", [] { return DXLExportNote(0x80000001, nullptr, 0x80000002, nullptr); }},
+    {"DXLExportDatabase", [] { return DXLExportDatabase(0x80000001, nullptr, 0x80000002, nullptr); }},
+    {"DXLExportACL", [] { return DXLExportACL(0x80000001, nullptr, 0x80000002, nullptr); }},
+    {"DXLExportIDTable",
+     [] { return DXLExportIDTable(0x80000001, nullptr, 0x80000002, 0x80000003, nullptr); }},
+    {"DXLCreateImporter",
+     [] {
+       DXLIMPORTHANDLE h = 0x5A5A;
+       STATUS s = DXLCreateImporter(&h);
+       return h != 0 ? STATUS{1} : s;
+     }},
+    {"DXLGetImporterProperty",
+     [] {
+       DWORD v = 0;
+       return DXLGetImporterProperty(0x80000001, iDxlImportResultLog, &v);
+     }},
+    {"DXLSetImporterProperty",
+     [] {
+       DWORD v = 1;
+       return DXLSetImporterProperty(0x80000001, iDxlImportResultLog, &v);
+     }},
+    {"DXLImport", [] { return DXLImport(0x80000001, nullptr, 0x80000002, nullptr); }},
+    {"HTMLProcessInitialize", [] { return HTMLProcessInitialize(); }},
+    {"HTMLCreateConverter",
+     [] {
+       HTMLHANDLE h = 0x5A5A;
+       STATUS s = HTMLCreateConverter(&h);
+       return h != 0 ? STATUS{1} : s;
+     }},
+    {"HTMLDestroyConverter", [] { return HTMLDestroyConverter(0x80000001); }},
+    {"HTMLSetHTMLOptions",
+     [] {
+       const char* options[] = {"FieldChoiceSeparator=;", nullptr};
+       return HTMLSetHTMLOptions(0x80000001, options);
+     }},
+    {"HTMLGetProperty",
+     [] {
+       DWORD v = 0;
+       return HTMLGetProperty(0x80000001, 0, &v);
+     }},
+    {"HTMLSetProperty",
+     [] {
+       DWORD v = 0;
+       return HTMLSetProperty(0x80000001, 0, &v);
+     }},
+    {"HTMLConvertNote", [] { return HTMLConvertNote(0x80000001, 0x80000002, 0x80000003, 0, nullptr); }},
+    {"HTMLConvertItem", [] { return HTMLConvertItem(0x80000001, 0x80000002, 0x80000003, "Body"); }},
+    {"HTMLConvertElement",
+     [] { return HTMLConvertElement(0x80000001, 0x80000002, 0x80000003, "Body", 0, 0); }},
+    {"HTMLGetText",
+     [] {
+       DWORD length = 4;
+       char text[4];
+       return HTMLGetText(0x80000001, 0, &length, text);
+     }},
+    {"HTMLGetReference",
+     [] {
+       DHANDLE h = 0x5A5A;
+       STATUS s = HTMLGetReference(0x80000001, 0, &h);
+       return h != NULLHANDLE ? STATUS{1} : s;
+     }},
+    {"HTMLLockAndFixupReference",
+     [] {
+       HTMLAPIReference* ref = reinterpret_cast<HTMLAPIReference*>(0x1234);
+       STATUS s = HTMLLockAndFixupReference(0x80000001, &ref);
+       return ref != nullptr ? STATUS{1} : s;
+     }},
+    {"HTMLSetReferenceText", [] { return HTMLSetReferenceText(0x80000001, 0, "x"); }},
 };
 
 class UnsupportedTest : public Started {};
@@ -118,6 +204,11 @@ TEST_F(UnsupportedTest, OthersAnswerTheirNeutralValue) {
   EXPECT_EQ(OSGetLMBCSCLS(), nullptr);
   EXPECT_EQ(OSGetNativeCLS(), nullptr);
   EXPECT_FALSE(MIMEEntityIsMultiPart(nullptr));
+  EXPECT_FALSE(DXLExportWasErrorLogged(0x80000001));
+  EXPECT_FALSE(DXLImportWasErrorLogged(0x80000001));
+  DXLDeleteExporter(0x80000001);  // unknown handles: nothing to do, nothing to crash on
+  DXLDeleteImporter(0x80000001);
+  HTMLProcessTerminate();
   char type[16], subtype[16], descr[16], ext[16];
   std::memset(type, kJunk, sizeof type);
   std::memset(subtype, kJunk, sizeof subtype);

@@ -118,4 +118,15 @@
 #define ERR_KEY_INVALID ((STATUS)0x3ED8)          /* a key buffer whose lengths do not add up */
 #define ERR_TOO_MANY_COLLECTIONS ((STATUS)0x3ED9) /* every collection handle is in use */
 
+/* DXL export and import, HTML conversion (dxl.h, html.h). */
+#define ERR_DXL_PROPERTY ((STATUS)0x3F00)       /* no such exporter or importer property */
+#define ERR_PROPERTY_READ_ONLY ((STATUS)0x3F01) /* the property can be read, not set */
+#define ERR_DXL_EXPORT ((STATUS)0x3F02)         /* the export ended with errors in its log */
+#define ERR_DXL_IMPORT ((STATUS)0x3F03)         /* the import stopped at an error in its log */
+#define ERR_DXL_BUSY ((STATUS)0x3F04)           /* the exporter or importer is in a call already */
+#define ERR_HTML_NOT_INITIALIZED ((STATUS)0x3F10) /* outside HTMLProcessInitialize/Terminate */
+#define ERR_HTML_PROPERTY ((STATUS)0x3F11)        /* no such converter property */
+#define ERR_HTML_NO_REFERENCE ((STATUS)0x3F12)    /* no reference of that index or handle */
+#define ERR_HTML_OPTION ((STATUS)0x3F13)          /* an option that is not name=value */
+
 #endif

@@ -194,4 +194,12 @@ public final class Standin {
      * StandinIdVault); answers the stand-in's status, 0 when deposited.
      */
     public static native int vaultDeposit(String idFile, String password);
+
+    // DXL export and import.
+
+    /**
+     * Exports the database through a C writer that copies each piece into memory; answers
+     * the bytes written, or minus the stand-in's status after a failure.
+     */
+    public static native long dxlExportToMemory(long hExporter, long hDb);
 }

@@ -855,4 +855,114 @@ public final class DominoAPIImpl {
             com.velkora.domino.napi.struct.COLLECTIONPOSITION indexPosStruct, short skipNavigator, int skipCount,
             short returnNavigator, int returnCount, int returnMask, BaseShortRef retBufferLength,
             BaseIntRef retNumEntriesSkipped, BaseIntRef retNumEntriesReturned, BaseShortRef retSignalFlags);
+
+    // DXL export and import. The XML passes between Domino and the Java writer or reader
+    // piece by piece, never through these methods; a writer or reader that throws ends the
+    // call with its own exception. Handles come back as ints and are taken as longs.
+    // Property values are at a native address (C.malloc), in the form each property has.
+
+    /** A new exporter, for {@link #DXLDeleteExporter}; 0 after an error. */
+    public static native int DXLCreateExporter();
+
+    /** Never raises. */
+    public static native void DXLDeleteExporter(long hDXLExport);
+
+    /** Writes the property's value at {@code value}. */
+    public static native boolean DXLGetExporterProperty(long hDXLExport, int property, long value);
+
+    /** Reads the property's value from {@code value}. */
+    public static native boolean DXLSetExporterProperty(long hDXLExport, int property, long value);
+
+    /** The note's XML, to {@code dxlWriteFunc} in pieces; a null writer raises NullPointerException. */
+    public static native void DXLExportNote(long hDXLExport,
+            com.velkora.domino.napi.proc.XML_WRITE_FUNCTION dxlWriteFunc, long hNote);
+
+    /** Every note of the database, as {@link #DXLExportNote}. */
+    public static native void DXLExportDatabase(long hDXLExport,
+            com.velkora.domino.napi.proc.XML_WRITE_FUNCTION dxlWriteFunc, long hDb);
+
+    /** The database's access control list, as {@link #DXLExportNote}. */
+    public static native void DXLExportACL(long hDXLExport,
+            com.velkora.domino.napi.proc.XML_WRITE_FUNCTION dxlWriteFunc, long hDb);
+
+    /** The notes of the ID table, as {@link #DXLExportNote}. */
+    public static native void DXLExportIDTable(long hDXLExport,
+            com.velkora.domino.napi.proc.XML_WRITE_FUNCTION dxlWriteFunc, long hDb, long hIDTable);
+
+    /** Domino's answer, unchanged; never raises. */
+    public static native boolean DXLExportWasErrorLogged(long hDXLExport);
+
+    /** A new importer, for {@link #DXLDeleteImporter}; 0 after an error. */
+    public static native int DXLCreateImporter();
+
+    /** Never raises. */
+    public static native void DXLDeleteImporter(long hDXLImport);
+
+    /** Writes the property's value at {@code value}. */
+    public static native boolean DXLGetImporterProperty(long hDXLImport, int property, long value);
+
+    /** Reads the property's value from {@code value}. */
+    public static native boolean DXLSetImporterProperty(long hDXLImport, int property, long value);
+
+    /**
+     * Pulls XML from {@code dxlReadFunc} into the database. A null reader raises
+     * NullPointerException; a reader answering a count below 0 or above its buffer's size
+     * raises IllegalStateException.
+     */
+    public static native void DXLImport(long hDXLImport,
+            com.velkora.domino.napi.proc.XML_READ_FUNCTION dxlReadFunc, long hDb);
+
+    /** Domino's answer, unchanged; never raises. */
+    public static native boolean DXLImportWasErrorLogged(long hDXLImport);
+
+    // HTML conversion. Converter handles come back as ints and are taken as longs; the
+    // produced text is UTF-8, read in pieces through HTMLGetText into Java's native memory.
+
+    /** Starts the HTML engine (it nests); pair with {@link #HTMLProcessTerminate}. */
+    public static native boolean HTMLProcessInitialize();
+
+    /** Never raises. */
+    public static native void HTMLProcessTerminate();
+
+    /** A new converter, for {@link #HTMLDestroyConverter}; 0 after an error. */
+    public static native int HTMLCreateConverter();
+
+    public static native boolean HTMLDestroyConverter(long hHTML);
+
+    /**
+     * The options go to Domino in modified UTF-8. A null array counts as empty; a null
+     * element raises NullPointerException.
+     */
+    public static native boolean HTMLSetHTMLOptions(long hHTML, String[] options);
+
+    /** Writes the property's value at {@code value}. */
+    public static native boolean HTMLGetProperty(long hHTML, int propertyType, long value);
+
+    /** Reads the property's value from {@code value}. */
+    public static native boolean HTMLSetProperty(long hHTML, int propertyType, long value);
+
+    /** A null {@code args} is none; a null or closed element raises NullPointerException. */
+    public static native void HTMLConvertNote(long hHTML, long hDb, long hNote,
+            com.velkora.domino.napi.struct.HTMLAPI_URLArg[] args);
+
+    public static native void HTMLConvertItem(long hHTML, long hDb, long hNote, String itemName);
+
+    public static native void HTMLConvertElement(long hHTML, long hDb, long hNote, String itemName,
+            int itemIndex, int offset);
+
+    /**
+     * Copies the HTML from {@code startingOffset} into the buffer at {@code text}, whose size
+     * {@code textLength} holds on entry; on return it holds the bytes copied. Pieces are cut
+     * at byte boundaries (one may end inside a UTF-8 character): join the bytes before
+     * decoding. A negative size raises IllegalArgumentException.
+     */
+    public static native void HTMLGetText(long hHTML, int startingOffset, BaseIntRef textLength, long text);
+
+    /** The reference's memory handle, owned by the converter; 0 after an error. */
+    public static native int HTMLGetReference(long hHTML, long index);
+
+    /** The locked HTMLAPIReference's address; unlock with {@link #OSUnlockObject}. */
+    public static native long HTMLLockAndFixupReference(long hRef);
+
+    public static native void HTMLSetReferenceText(long hHTML, long index, String refText);
 }

@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.expect;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -61,14 +62,6 @@ class AclFrameTest {
         @Override
         public void callback(String name, short accessLevel, long privilegesPtr, short accessFlags) {}
     };
-
-    private static Map<String, String> expect(String... keysAndValues) {
-        Map<String, String> out = new LinkedHashMap<>();
-        for (int i = 0; i < keysAndValues.length; i += 2) {
-            out.put(keysAndValues[i], keysAndValues[i + 1]);
-        }
-        return out;
-    }
 
     private static Arguments row(String function, Runnable call, String... seen) {
         return Arguments.of(function, call, expect(seen));

@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.expect;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -69,14 +70,6 @@ class DatabasesFrameTest {
     static void release() {
         C.free(info);
         C.free(words);
-    }
-
-    private static Map<String, String> expect(String... keysAndValues) {
-        Map<String, String> out = new LinkedHashMap<>();
-        for (int i = 0; i < keysAndValues.length; i += 2) {
-            out.put(keysAndValues[i], keysAndValues[i + 1]);
-        }
-        return out;
     }
 
     private static Arguments row(String function, boolean raises, Runnable call, String... seen) {

@@ -1,5 +1,8 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.expect;
+import static com.velkora.domino.napi.NotesFixtures.run;
+import static com.velkora.domino.napi.NotesFixtures.assertFailureRaisedAfter;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -80,23 +83,8 @@ class FoldersFrameTest {
         }
     };
 
-    private static Map<String, String> expect(String... keysAndValues) {
-        Map<String, String> out = new LinkedHashMap<>();
-        for (int i = 0; i < keysAndValues.length; i += 2) {
-            out.put(keysAndValues[i], keysAndValues[i + 1]);
-        }
-        return out;
-    }
-
     private static Arguments row(String function, Supplier<Object> call, Object neutral, String... seen) {
         return Arguments.of(function, call, neutral, expect(seen));
-    }
-
-    private static Supplier<Object> run(Runnable r) {
-        return () -> {
-            r.run();
-            return null;
-        };
     }
 
     static Stream<Arguments> calls() {
@@ -176,17 +164,7 @@ class FoldersFrameTest {
     @ParameterizedTest(name = "{0} {3}")
     @MethodSource("calls")
     void argumentsReachDomino(String function, Supplier<Object> call, Object neutral, Map<String, String> seen) {
-        Standin.fail(function, 1, FAILURE);
-        Object[] answer = new Object[1];
-        DominoException e = assertThrows(DominoException.class, () -> answer[0] = call.get());
-        assertEquals(FAILURE, e.getStatus());
-        String[] lines = Standin.calls(function);
-        assertEquals(1, lines.length, String.join("\n", lines));
-        Map<String, String> args = Standin.args(lines[0]);
-        seen.forEach((k, v) -> {
-            assertTrue(args.containsKey(k), k + " in " + lines[0]);
-            assertEquals(v, args.get(k), k + " in " + lines[0]);
-        });
+        assertFailureRaisedAfter(function, call, seen);
         assertEquals(0, Standin.openHandleCounts().values().stream().mapToInt(Integer::intValue).sum(),
                 "nothing produced on the failure path");
     }

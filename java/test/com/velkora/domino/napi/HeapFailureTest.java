@@ -83,4 +83,34 @@ class HeapFailureTest {
         assertThrows(DominoException.class, () -> DominoAPIImpl.OSPathNetConstruct(PORT, "Srv", "a.nsf"));
         assertEquals(1, Standin.callCount("OSPathNetConstruct"));
     }
+
+    // ---- HTML conversion ----
+
+    /** The URL-argument array that cannot be allocated raises OutOfMemoryError before Domino. */
+    @Test
+    void urlArgumentsWithoutHeapRaiseOutOfMemoryErrorBeforeDomino() {
+        org.junit.jupiter.api.Assertions.assertTrue(DominoAPIImpl.HTMLProcessInitialize());
+        long h = DominoAPIImpl.HTMLCreateConverter();
+        try {
+            Standin.record(true);
+            com.velkora.domino.napi.struct.HTMLAPI_URLArg[] args = new com.velkora.domino.napi.struct.HTMLAPI_URLArg[293];
+            for (int i = 0; i < args.length; i++) {
+                args[i] = new com.velkora.domino.napi.struct.HTMLAPI_URLArg();
+            }
+            failNextMalloc(293 * 24);
+            assertThrows(OutOfMemoryError.class, () -> DominoAPIImpl.HTMLConvertNote(h, 1, 1, args), "URL arguments");
+            assertFalse(armed());
+            assertEquals(0, Standin.callCount("HTMLConvertNote"));
+            try (TestDatabase db = new TestDatabase(); NotesFixtures.Note n = NotesFixtures.Note.create(db)) {
+                DominoAPIImpl.HTMLConvertNote(h, db.handle, n.handle, args);  // with the heap back
+                assertEquals("293", Standin.lastArgs("HTMLConvertNote").get("NumArgs"));
+            }
+            for (com.velkora.domino.napi.struct.HTMLAPI_URLArg a : args) {
+                a.close();
+            }
+        } finally {
+            DominoAPIImpl.HTMLDestroyConverter(h);
+            DominoAPIImpl.HTMLProcessTerminate();
+        }
+    }
 }

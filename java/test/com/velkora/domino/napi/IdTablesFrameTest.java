@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.expect;
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -66,14 +67,6 @@ class IdTablesFrameTest {
             return 0;
         }
     };
-
-    private static Map<String, String> expect(String... keysAndValues) {
-        Map<String, String> out = new LinkedHashMap<>();
-        for (int i = 0; i < keysAndValues.length; i += 2) {
-            out.put(keysAndValues[i], keysAndValues[i + 1]);
-        }
-        return out;
-    }
 
     /** A native's call, what it answers after the injected failure, and what Domino saw. */
     private static Arguments row(String function, boolean raises, Supplier<Object> call, Object neutral,

@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.assertHandedOver;
 import static com.velkora.domino.napi.NotesFixtures.FAILURE;
 import static com.velkora.domino.napi.NotesFixtures.TYPE_TEXT_LIST;
 import static com.velkora.domino.napi.NotesFixtures.assertRecorded;
@@ -111,15 +112,7 @@ class ListsTest {
     @MethodSource("natives")
     void handsDominoItsArgumentsAndRaisesItsFailure(String function, boolean raises, Executable call,
             String expected) {
-        Standin.record(true);
-        Standin.fail(function, 1, FAILURE);
-        if (raises) {
-            assertEquals(FAILURE, assertThrows(DominoException.class, call).getStatus());
-        } else {
-            assertDoesNotThrow(call);
-        }
-        assertEquals(1, Standin.callCount(function));
-        assertRecorded(function, expected);
+        assertHandedOver(function, raises, call, expected);
     }
 
     /** Addresses Domino reads or writes through: 0 never reaches it. */

@@ -1,6 +1,8 @@
 package com.velkora.domino.napi;
 
+import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velkora.domino.napi.c.C;
@@ -12,7 +14,10 @@ import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.standin.Standin;
 import java.io.ByteArrayOutputStream;
 import java.nio.charset.StandardCharsets;
+import java.util.LinkedHashMap;
 import java.util.Map;
+import java.util.function.Supplier;
+import org.junit.jupiter.api.function.Executable;
 
 /** Shared pieces of the note and item tests: handles, BLOCKIDs, procs and recorded-call checks. */
 final class NotesFixtures {
@@ -150,6 +155,60 @@ final class NotesFixtures {
     static final String BLOCKID_ARGS = "bhItem.pool=0x80000021 bhItem.block=65244";
 
     /** Asserts that the last recorded call of {@code function} had these arguments ("k=v k=v"). */
+    // ---- Frame tables: what Domino received, an injected failure ----
+
+    /** Alternating keys and values: the arguments a row expects Domino to have been given. */
+    static Map<String, String> expect(String... keysAndValues) {
+        Map<String, String> out = new LinkedHashMap<>();
+        for (int i = 0; i < keysAndValues.length; i += 2) {
+            out.put(keysAndValues[i], keysAndValues[i + 1]);
+        }
+        return out;
+    }
+
+    /** A void native as a row's call, answering null. */
+    static Supplier<Object> run(Runnable r) {
+        return () -> {
+            r.run();
+            return null;
+        };
+    }
+
+    /**
+     * Fails the next call of {@code function} with {@link #FAILURE}, makes {@code call}, and
+     * checks that it raised that status and that Domino was called once with {@code seen}.
+     */
+    static void assertFailureRaisedAfter(String function, Supplier<Object> call, Map<String, String> seen) {
+        Standin.record(true);
+        Standin.fail(function, 1, FAILURE);
+        DominoException e = assertThrows(DominoException.class, call::get);
+        assertEquals(FAILURE, e.getStatus());
+        String[] lines = Standin.calls(function);
+        assertEquals(1, lines.length, String.join("\n", lines));
+        Map<String, String> args = Standin.args(lines[0]);
+        seen.forEach((key, v) -> {
+            assertTrue(args.containsKey(key), key + " in " + lines[0]);
+            assertEquals(v, args.get(key), key + " in " + lines[0]);
+        });
+    }
+
+    /**
+     * Fails the next call of {@code function} with {@link #FAILURE}, makes {@code call}, and
+     * checks that it raised that status (or, for a function whose answer carries no status,
+     * nothing) and that Domino was called once with {@code expected} ({@link #assertRecorded}).
+     */
+    static void assertHandedOver(String function, boolean raises, Executable call, String expected) {
+        Standin.record(true);
+        Standin.fail(function, 1, FAILURE);
+        if (raises) {
+            assertEquals(FAILURE, assertThrows(DominoException.class, call).getStatus());
+        } else {
+            assertDoesNotThrow(call);
+        }
+        assertEquals(1, Standin.callCount(function));
+        assertRecorded(function, expected);
+    }
+
     static void assertRecorded(String function, String expected) {
         Map<String, String> actual = Standin.lastArgs(function);
         Standin.args(function + " " + expected).forEach((key, value) -> {

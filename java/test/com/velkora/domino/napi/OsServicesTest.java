@@ -1,5 +1,6 @@
 package com.velkora.domino.napi;
 
+import static com.velkora.domino.napi.NotesFixtures.assertHandedOver;
 import static com.velkora.domino.napi.NotesFixtures.FAILURE;
 import static com.velkora.domino.napi.NotesFixtures.assertRecorded;
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
@@ -81,15 +82,7 @@ class OsServicesTest {
     @MethodSource("natives")
     void handsDominoItsArgumentsAndOnlyPathConstructionRaises(String function, boolean raises,
             Executable call, String expected) {
-        Standin.record(true);
-        Standin.fail(function, 1, FAILURE);
-        if (raises) {
-            assertEquals(FAILURE, assertThrows(DominoException.class, call).getStatus());
-        } else {
-            assertDoesNotThrow(call);
-        }
-        assertEquals(1, Standin.callCount(function));
-        assertRecorded(function, expected);
+        assertHandedOver(function, raises, call, expected);
     }
 
     @Test
