@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Bounded libFuzzer runs for CI: the JSON scanner and the stand-in's readers of outside
+# Bounded libFuzzer runs for CI: the JSON scanner, the SQL string escape, the bridge's
+# message formatter and LMBCS in both directions, and the stand-in's readers of outside
 # bytes (composite walk, ID file, time text, text lists, DXL import). Each replays its seed
 # corpus, then fuzzes for FUZZ_SECONDS (default 60). Exits non-zero on a finding (the
 # input is kept in build-fuzz/artifacts/). Separate clang build in build-fuzz/.
@@ -8,9 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 b="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
 cmake -S "$root" -B "$b" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQLBRIDGE_FUZZ=ON -DSTANDIN_FUZZ=ON >/dev/null
-cmake --build "$b" -j2 --target fuzz_json fuzz_composite fuzz_idfile fuzz_time_text fuzz_lists \
-      fuzz_dxl >/dev/null
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQLBRIDGE_FUZZ=ON -DSTANDIN_FUZZ=ON -DNSFBRIDGE_FUZZ=ON >/dev/null
+cmake --build "$b" -j2 --target fuzz_json fuzz_escape fuzz_format fuzz_lmbcs fuzz_composite \
+      fuzz_idfile fuzz_time_text fuzz_lists fuzz_dxl >/dev/null
 mkdir -p "$b/artifacts"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -27,6 +28,9 @@ fuzz() {
 }
 
 fuzz "$b/sqlbridge/fuzz/fuzz_json" "$root/sqlbridge/fuzz/corpus" corpus
+fuzz "$b/sqlbridge/fuzz/fuzz_escape" "$root/sqlbridge/fuzz/corpus-escape" corpus-escape
+fuzz "$b/nsfbridge/fuzz/fuzz_format" "$root/nsfbridge/fuzz/corpus-format" corpus-format
+fuzz "$b/nsfbridge/fuzz/fuzz_lmbcs" "$root/nsfbridge/fuzz/corpus-lmbcs" corpus-lmbcs
 fuzz "$b/standin/fuzz/fuzz_composite" "$root/standin/fuzz/corpus" corpus-composite
 fuzz "$b/standin/fuzz/fuzz_idfile" "$root/standin/fuzz/corpus-idfile" corpus-idfile
 fuzz "$b/standin/fuzz/fuzz_time_text" "$root/standin/fuzz/corpus-time-text" corpus-time_text

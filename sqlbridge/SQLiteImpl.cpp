@@ -8,6 +8,7 @@
 
 #include "com_velkora_sqlite_SQLiteImpl.h"
 
+#include "Escape.h"
 #include "Functions.h"
 #include "JNIUtils.h"
 #include "Json.h"
@@ -241,8 +242,7 @@ JNIEXPORT jint JNICALL Java_com_velkora_sqlite_SQLiteImpl_columnInt(JNIEnv*, jcl
 JNIEXPORT jstring JNICALL Java_com_velkora_sqlite_SQLiteImpl_NescapeSqlString(JNIEnv* env, jclass, jstring text) {
     JStringUTF8 chars(env, text);
     if (chars.failed()) return nullptr;
-    // Escaped whole: a cut between the two quotes of a doubled pair would leave a live quote.
-    char* escaped = sqlite3_mprintf("%q", chars.chars());
+    char* escaped = escapeSqlString(chars.chars());
     if (escaped == nullptr) {
         JNIUtils::throwOutOfMemory(env, "NescapeSqlString");
         return nullptr;

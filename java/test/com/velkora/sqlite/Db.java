@@ -26,12 +26,17 @@ final class Db implements AutoCloseable {
 
     /** Runs every statement of the text, one prepare at a time. */
     void exec(String sql) {
+        exec(handle, sql);
+    }
+
+    /** Runs every statement of the text on the connection, one prepare at a time. */
+    static void exec(long db, String sql) {
         for (String one : sql.split(";")) {
             if (one.isBlank()) continue;
-            long s = prepare(handle, one);
+            long s = prepare(db, one);
             int rc = step(s);
             SQLiteImpl.finalize(s);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw new AssertionError(rc + ": " + errmsg(handle) + " in " + one);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw new AssertionError(rc + ": " + errmsg(db) + " in " + one);
         }
     }
 
