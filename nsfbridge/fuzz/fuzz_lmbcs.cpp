@@ -10,15 +10,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+// A failed property names itself before the abort that libFuzzer reports.
+#define check(ok) \
+  do { \
+    if (!(ok)) { \
+      std::fprintf(stderr, "fuzz_lmbcs.cpp:%d: %s\n", __LINE__, #ok); \
+      std::abort(); \
+    } \
+  } while (0)
 
 constexpr unsigned char kCanary = 0xA5;
 
@@ -39,8 +45,11 @@ std::vector<uint16_t> units(const std::vector<unsigned char>& bytes) {
   return u;
 }
 
+// Well-formed UTF-16 without U+FFFE and U+FFFF: ICU's LMBCS converter writes those two
+// noncharacters (group 0x14) but reads them back as U+FFFD, so they do not round-trip.
 bool wellFormed(const uint16_t* u, size_t n) {
   for (size_t i = 0; i < n; ++i) {
+    if (u[i] >= 0xFFFE) return false;
     if (u[i] >= 0xD800 && u[i] <= 0xDBFF) {
       if (i + 1 == n || u[i + 1] < 0xDC00 || u[i + 1] > 0xDFFF) return false;
       ++i;
@@ -127,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(started);
   if (size < 2) return 0;
   const bool toLmbcs = data[0] & 1;
-  const size_t room = (size_t{data[0] >> 1} << 8 | data[1]) % 4096;
+  const size_t room = (static_cast<size_t>(data[0] >> 1) << 8 | data[1]) % 4096;
   if (toLmbcs)
     fromUtf16(data + 2, size - 2, room);
   else
