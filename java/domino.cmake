@@ -88,3 +88,9 @@ if(NOT VELKORA_SANITIZE)
     SELECT --select-class com.velkora.domino.napi.HeapFailureTest
     ENV "LD_PRELOAD=$<TARGET_FILE:velkora_failing_malloc>")
 endif()
+
+# ---- Reliability sweeps ----------------------------------------------------------------
+# Every native from a thread that never initialised the runtime: a JVM of its own, so that
+# a wrapper that crashes names this run rather than the shared one.
+velkora_add_junit(NAME junit_thread_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.ThreadSweepTest)
