@@ -94,3 +94,6 @@ endif()
 # a wrapper that crashes names this run rather than the shared one.
 velkora_add_junit(NAME junit_thread_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --select-class com.velkora.domino.napi.ThreadSweepTest)
+# Every native with the first Domino call it makes failing.
+velkora_add_junit(NAME junit_failure_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.FailureSweepTest)
