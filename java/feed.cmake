@@ -1,0 +1,25 @@
+# The change feed: the watcher's announcements written into SQLite, and its doctor.
+
+file(GLOB_RECURSE FEED_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/feed/com/velkora/feed/*.java)
+add_jar(velkora_feed SOURCES ${FEED_SOURCES} OUTPUT_NAME velkora-feed
+        INCLUDE_JARS velkora_domino velkora_sqlite)
+
+file(GLOB_RECURSE FEED_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/feedtest/*.java)
+add_jar(velkora_feed_tests SOURCES ${FEED_TEST_SOURCES} OUTPUT_NAME velkora-feed-tests
+        INCLUDE_JARS velkora_feed velkora_domino velkora_sqlite velkora_standin_kit ${JUNIT_STANDALONE})
+
+get_target_property(FEED_JAR velkora_feed JAR_FILE)
+get_target_property(FEED_TEST_JAR velkora_feed_tests JAR_FILE)
+set(FEED_CLASSPATH ${FEED_JAR} ${FEED_TEST_JAR} ${DOMINO_JAR} ${SQLITE_JAR} ${STANDIN_KIT_JAR})
+set(FEED_LIBPATH ${DOMINO_LIBPATH} $<TARGET_FILE_DIR:sqlbridge>)
+
+# The watcher stays loaded for the life of a process: the feed's runs with it share one JVM,
+# the runs without it (the doctor's missing-watcher finding) get another.
+velkora_add_junit(NAME junit_feed CLASSPATH ${FEED_CLASSPATH} LIBPATH ${FEED_LIBPATH}
+  SELECT --scan-class-path ${FEED_TEST_JAR} --include-tag watcher
+  JVM_ARGS -Dvelkora.nsfwatch=$<TARGET_FILE:nsfwatch>)
+velkora_add_junit(NAME junit_feed_without_watcher CLASSPATH ${FEED_CLASSPATH} LIBPATH ${FEED_LIBPATH}
+  SELECT --scan-class-path ${FEED_TEST_JAR} --exclude-tag watcher)
+foreach(t junit_feed junit_feed_without_watcher)
+  set_property(TEST ${t} APPEND PROPERTY DEPENDS sqlbridge nsfwatch)
+endforeach()

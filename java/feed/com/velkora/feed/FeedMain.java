@@ -1,0 +1,148 @@
+package com.velkora.feed;
+
+import com.velkora.domino.napi.DominoAPIImpl;
+import java.util.List;
+import java.util.concurrent.atomic.AtomicBoolean;
+
+/**
+ * The feed as a command, run in the server's process (or on the stand-in) with the change
+ * watcher loaded:
+ *
+ * <pre>
+ *   feed run    --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]
+ *   feed doctor --store FILE [--ini NOTES.INI]
+ * </pre>
+ *
+ * {@code run} catches up, then follows the announcements until the server asks add-ins to
+ * stop, the queue quits or the process is interrupted; {@code --once} stops after one pass.
+ * {@code doctor} prints one line per finding and exits 0 (all well), 1 (warnings) or 2.
+ */
+public final class FeedMain {
+    private FeedMain() {}
+
+    public static void main(String[] args) {
+        int code;
+        try {
+            code = run(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("feed: " + e.getMessage());
+            System.err.println("usage: feed run --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]");
+            System.err.println("       feed doctor --store FILE [--ini NOTES.INI]");
+            code = 64;
+        } catch (FeedException e) {
+            System.err.println("feed: " + e.getMessage());
+            code = 3;
+        }
+        // a run stopped by a signal returns normally: exiting from inside shutdown would hang
+        if (code != 0) {
+            System.exit(code);
+        }
+    }
+
+    static int run(String[] args) {
+        if (args.length == 0) {
+            throw new IllegalArgumentException("no command");
+        }
+        String command = args[0];
+        String store = null;
+        String ini = null;
+        int wait = 1000;
+        boolean once = false;
+        short classes = Feed.NOTE_CLASS_DOCUMENT;
+        for (int i = 1; i < args.length; i++) {
+            switch (args[i]) {
+                case "--store" -> store = value(args, ++i);
+                case "--ini" -> ini = value(args, ++i);
+                case "--wait" -> wait = parseWait(value(args, ++i));
+                case "--once" -> once = true;
+                case "--all-classes" -> classes = Feed.NOTE_CLASS_ALL;
+                default -> throw new IllegalArgumentException("unknown argument " + args[i]);
+            }
+        }
+        if (store == null) {
+            throw new IllegalArgumentException("--store is required");
+        }
+        if (!command.equals("run") && !command.equals("doctor")) {
+            throw new IllegalArgumentException("unknown command " + command);
+        }
+        DominoAPIImpl.NotesInitExtended(ini == null ? new String[] {"feed"} : new String[] {"feed", "=" + ini});
+        try {
+            return command.equals("run") ? follow(store, classes, wait, once) : doctor(store);
+        } finally {
+            DominoAPIImpl.NotesTerm();
+        }
+    }
+
+    private static String value(String[] args, int i) {
+        if (i >= args.length) {
+            throw new IllegalArgumentException(args[i - 1] + " needs a value");
+        }
+        return args[i];
+    }
+
+    private static int parseWait(String text) {
+        try {
+            int ms = Integer.parseInt(text);
+            if (ms < 0) {
+                throw new IllegalArgumentException("--wait must not be negative");
+            }
+            return ms;
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException("--wait takes milliseconds, not " + text);
+        }
+    }
+
+    private static int follow(String file, short classes, int wait, boolean once) {
+        AtomicBoolean stop = new AtomicBoolean();
+        Thread main = Thread.currentThread();
+        Thread hook = new Thread(() -> {
+            stop.set(true);
+            try {
+                main.join(wait + 5_000L);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        Runtime.getRuntime().addShutdownHook(hook);
+        try (FeedStore store = FeedStore.open(file); Feed feed = new Feed(store, classes)) {
+            Feed.Pass first = feed.catchUp();
+            print("catch-up", first);
+            while (!stop.get() && !feed.quitting() && !DominoAPIImpl.AddInShouldTerminate()) {
+                Feed.Pass pass = feed.pass(wait);
+                if (pass.announcements() > 0 || pass.unreadable() > 0 || !pass.failed().isEmpty()) {
+                    print("pass", pass);
+                }
+                if (once) {
+                    break;
+                }
+            }
+            return 0;
+        } finally {
+            try {
+                Runtime.getRuntime().removeShutdownHook(hook);
+            } catch (IllegalStateException shuttingDown) {
+                // the hook is running and waits for us
+            }
+        }
+    }
+
+    private static void print(String what, Feed.Pass p) {
+        p.failed().forEach((path, e) -> System.out.printf("%s: %s failed, kept for the next pass: %s%n",
+                what, path, e.getMessage()));
+        System.out.printf("%s: %d announcements, %d databases synced, %d changes%s%s%s%n", what,
+                p.announcements(), p.synced().size(), p.changes(),
+                p.missing().isEmpty() ? "" : ", gone: " + String.join(", ", p.missing()),
+                p.unreadable() == 0 ? "" : ", " + p.unreadable() + " unreadable messages skipped",
+                p.caughtUp() && !what.equals("catch-up") ? ", caught up after a full queue" : "");
+    }
+
+    private static int doctor(String file) {
+        List<Doctor.Finding> findings = Doctor.examine(file);
+        findings.forEach(System.out::println);
+        return switch (Doctor.worst(findings)) {
+            case OK -> 0;
+            case WARN -> 1;
+            case FAIL -> 2;
+        };
+    }
+}

@@ -1,0 +1,288 @@
+package com.velkora.feed;
+
+import static com.velkora.sqlite.SQLiteImpl.SQLITE_DONE;
+import static com.velkora.sqlite.SQLiteImpl.SQLITE_OK;
+import static com.velkora.sqlite.SQLiteImpl.SQLITE_ROW;
+
+import com.velkora.sqlite.SQLiteImpl;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.OptionalLong;
+
+/**
+ * The feed's SQLite file: the changes, one cursor per database and the catch-up time. Table
+ * names are fixed; database paths, UNIDs and item texts only ever travel as bound values.
+ * A database's changes and its new cursor are written in one transaction, so a feed that
+ * stops half-way re-reads those changes instead of losing them. Not thread-safe: one feed,
+ * one thread.
+ */
+public final class FeedStore implements AutoCloseable {
+    /** Bumped whenever the tables change shape; a file of another version is refused. */
+    public static final int SCHEMA_VERSION = 1;
+
+    static final String[] TABLES = {"feed_change", "feed_cursor", "feed_state"};
+
+    private static final String[] SCHEMA = {
+        "CREATE TABLE feed_change (seq INTEGER PRIMARY KEY AUTOINCREMENT, db TEXT NOT NULL,"
+                + " note_id INTEGER NOT NULL, unid TEXT, note_class INTEGER NOT NULL,"
+                + " deleted INTEGER NOT NULL, modified INTEGER NOT NULL, items TEXT)",
+        "CREATE INDEX feed_change_db ON feed_change (db, note_id)",
+        "CREATE TABLE feed_cursor (db TEXT PRIMARY KEY, since INTEGER NOT NULL)",
+        "CREATE TABLE feed_state (key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+        "PRAGMA user_version = " + SCHEMA_VERSION,
+    };
+
+    static final String CHANGED_DBS_SINCE = "changed_dbs_since";
+
+    static {
+        if (!SQLiteImpl.initlib(0)) {
+            throw new ExceptionInInitializerError("sqlbridge: com.velkora.jni.JNIUtils could not be bound");
+        }
+    }
+
+    private final String filename;
+    private long db;
+
+    /** Opens (creating when missing) the feed file; a file of another schema version is refused. */
+    public static FeedStore open(String filename) {
+        FeedStore store = new FeedStore(filename);
+        try {
+            store.prepareSchema();
+            return store;
+        } catch (RuntimeException e) {
+            store.close();
+            throw e;
+        }
+    }
+
+    private FeedStore(String filename) {
+        if (filename == null || filename.isEmpty()) {
+            throw new IllegalArgumentException("feed store: no file name");
+        }
+        this.filename = filename;
+        db = SQLiteImpl.open(filename);
+        SQLiteImpl.busyTimeout(db, 5_000);
+    }
+
+    private void prepareSchema() {
+        long version = queryLong("PRAGMA user_version").orElse(0);
+        if (version == SCHEMA_VERSION) {
+            return;
+        }
+        if (version != 0 || !tablesMissing()) {
+            throw new FeedException(filename + ": schema version " + version + ", this feed needs "
+                    + SCHEMA_VERSION + " (or a new file)");
+        }
+        inTransaction(() -> {
+            for (String sql : SCHEMA) {
+                execute(sql);
+            }
+        });
+    }
+
+    private boolean tablesMissing() {
+        return queryLong("SELECT count(*) FROM sqlite_master WHERE name LIKE 'feed\\_%' ESCAPE '\\'").orElse(0) == 0;
+    }
+
+    public String filename() {
+        return filename;
+    }
+
+    /** The time after which the database's next changes lie; empty before its first sync. */
+    public OptionalLong cursor(String dbPath) {
+        return queryLong("SELECT since FROM feed_cursor WHERE db = ?", dbPath);
+    }
+
+    /** Every cursor, by database path. */
+    public Map<String, Long> cursors() {
+        Map<String, Long> out = new LinkedHashMap<>();
+        Statement s = new Statement("SELECT db, since FROM feed_cursor ORDER BY db");
+        try {
+            while (s.step()) {
+                out.put(SQLiteImpl.columnText(s.handle, 0), SQLiteImpl.columnInt64(s.handle, 1));
+            }
+        } finally {
+            s.close();
+        }
+        return out;
+    }
+
+    /** The next-since time of the last catch-up over all databases; empty when none ran. */
+    public OptionalLong changedDbsSince() {
+        return queryLong("SELECT value FROM feed_state WHERE key = ?", CHANGED_DBS_SINCE);
+    }
+
+    public void setChangedDbsSince(long time) {
+        execute("INSERT OR REPLACE INTO feed_state (key, value) VALUES (?, ?)", CHANGED_DBS_SINCE, time);
+    }
+
+    /** Appends the changes of one database and moves its cursor to {@code until}, all or nothing. */
+    public void record(String dbPath, List<Change> changes, long until) {
+        inTransaction(() -> {
+            if (!changes.isEmpty()) {
+                Statement insert = new Statement("INSERT INTO feed_change (db, note_id, unid, note_class,"
+                        + " deleted, modified, items) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                try {
+                    for (Change c : changes) {
+                        insert.bind(dbPath, c.noteId(), c.unid(), c.noteClass(), c.deleted() ? 1 : 0,
+                                c.modified(), c.items());
+                        insert.stepDone();
+                        insert.reset();
+                    }
+                } finally {
+                    insert.close();
+                }
+            }
+            execute("INSERT OR REPLACE INTO feed_cursor (db, since) VALUES (?, ?)", dbPath, until);
+        });
+    }
+
+    /** Runs a query with bound values; each row as an array of column values (Long, Double, String, byte[] or null). */
+    public List<Object[]> query(String sql, Object... values) {
+        Statement s = new Statement(sql);
+        try {
+            s.bind(values);
+            List<Object[]> rows = new ArrayList<>();
+            int columns = SQLiteImpl.columnCount(s.handle);
+            while (s.step()) {
+                Object[] row = new Object[columns];
+                for (int i = 0; i < columns; i++) {
+                    row[i] = s.column(i);
+                }
+                rows.add(row);
+            }
+            return rows;
+        } finally {
+            s.close();
+        }
+    }
+
+    OptionalLong queryLong(String sql, Object... values) {
+        Statement s = new Statement(sql);
+        try {
+            s.bind(values);
+            return s.step() ? OptionalLong.of(SQLiteImpl.columnInt64(s.handle, 0)) : OptionalLong.empty();
+        } finally {
+            s.close();
+        }
+    }
+
+    void execute(String sql, Object... values) {
+        Statement s = new Statement(sql);
+        try {
+            s.bind(values);
+            s.stepDone();
+        } finally {
+            s.close();
+        }
+    }
+
+    private void inTransaction(Runnable work) {
+        execute("BEGIN IMMEDIATE");
+        boolean done = false;
+        try {
+            work.run();
+            execute("COMMIT");
+            done = true;
+        } finally {
+            if (!done) {
+                // The first failure is the one worth reporting; a failed rollback adds nothing.
+                long s = SQLiteImpl.prepare(db, "ROLLBACK");
+                SQLiteImpl.step(s);
+                SQLiteImpl.finalize(s);
+            }
+        }
+    }
+
+    @Override
+    public void close() {
+        if (db != 0) {
+            long d = db;
+            db = 0;
+            SQLiteImpl.close(d);
+        }
+    }
+
+    private FeedException failure(String what) {
+        return new FeedException(filename + ": " + what + ": " + SQLiteImpl.errmsg(db)
+                + " (" + SQLiteImpl.extendederrcode(db) + ")");
+    }
+
+    /** One prepared statement, finalized by {@link #close}. */
+    private final class Statement {
+        final long handle;
+        final String sql;
+
+        Statement(String sql) {
+            if (db == 0) {
+                throw new IllegalStateException(filename + ": the store is closed");
+            }
+            this.sql = sql;
+            handle = SQLiteImpl.prepare(db, sql);
+        }
+
+        void bind(Object... values) {
+            for (int i = 0; i < values.length; i++) {
+                Object v = values[i];
+                int rc;
+                if (v == null) {
+                    rc = SQLiteImpl.bindNull(handle, i + 1);
+                } else if (v instanceof Integer n) {
+                    rc = SQLiteImpl.bindInt(handle, i + 1, n);
+                } else if (v instanceof Long n) {
+                    rc = SQLiteImpl.bindInt64(handle, i + 1, n);
+                } else if (v instanceof Double n) {
+                    rc = SQLiteImpl.bindDouble(handle, i + 1, n);
+                } else if (v instanceof String t) {
+                    rc = SQLiteImpl.bindText(handle, i + 1, t);
+                } else if (v instanceof byte[] b) {
+                    rc = SQLiteImpl.bindBlob(handle, i + 1, b);
+                } else {
+                    throw new IllegalArgumentException("cannot bind a " + v.getClass().getName());
+                }
+                if (rc != SQLITE_OK) {
+                    throw failure("binding value " + (i + 1) + " of " + sql);
+                }
+            }
+        }
+
+        /** True with a row, false when done; anything else raises. */
+        boolean step() {
+            int rc = SQLiteImpl.step(handle);
+            if (rc == SQLITE_ROW) {
+                return true;
+            }
+            if (rc == SQLITE_DONE) {
+                return false;
+            }
+            throw failure(sql);
+        }
+
+        void stepDone() {
+            int rc = SQLiteImpl.step(handle);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                throw failure(sql);
+            }
+        }
+
+        void reset() {
+            SQLiteImpl.reset(handle);
+        }
+
+        Object column(int i) {
+            return switch (SQLiteImpl.columnType(handle, i)) {
+                case SQLiteImpl.SQLITE_INTEGER -> SQLiteImpl.columnInt64(handle, i);
+                case SQLiteImpl.SQLITE_FLOAT -> SQLiteImpl.columnDouble(handle, i);
+                case SQLiteImpl.SQLITE_TEXT -> SQLiteImpl.columnText(handle, i);
+                case SQLiteImpl.SQLITE_BLOB -> SQLiteImpl.columnBlob(handle, i);
+                default -> null;
+            };
+        }
+
+        void close() {
+            SQLiteImpl.finalize(handle);
+        }
+    }
+}

@@ -1,0 +1,119 @@
+package com.velkora.feed;
+
+import com.velkora.domino.napi.DominoAPIImpl;
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * A note's readable items as one JSON object: text as a string, a text list or a number list
+ * as an array, a number as a number, a time in the server's text form. Other types (rich
+ * text, attachments, binary values) are left out. An item name that occurs more than once
+ * keeps every value, as an array of the values in note order.
+ */
+final class NoteItems {
+    static final short TYPE_NUMBER = 0x0300;
+    static final short TYPE_NUMBER_RANGE = 0x0301;
+    static final short TYPE_TIME = 0x0400;
+    static final short TYPE_TEXT = 0x0500;
+    static final short TYPE_TEXT_LIST = 0x0501;
+
+    /** Room for any time text; a number or text is read from the value itself. */
+    private static final short TIME_TEXT_BUFFER = 256;
+
+    private NoteItems() {}
+
+    static String read(long hNote) {
+        Map<String, List<Object>> values = new LinkedHashMap<>();
+        List<String> times = new ArrayList<>();
+        DominoAPIImpl.NSFItemScan(hNote, new NSFITEMSCANPROC() {
+            @Override
+            public short callback(short flags, String name, long value, int length) {
+                // the value lives in the note's pool only during this call: read it now
+                Object v = decode(name, value, length, times);
+                if (v != Skip.SKIP) {
+                    values.computeIfAbsent(name, k -> new ArrayList<>()).add(v);
+                }
+                return 0;
+            }
+        });
+        for (String name : times) {
+            String text = DominoAPIImpl.NSFItemConvertToText(hNote, name, TIME_TEXT_BUFFER, (byte) ';');
+            values.computeIfAbsent(name, k -> new ArrayList<>()).add(text);
+        }
+        Map<String, Object> out = new LinkedHashMap<>();
+        values.forEach((name, list) -> out.put(name, list.size() == 1 ? list.get(0) : list));
+        return Json.write(out);
+    }
+
+    private enum Skip { SKIP }
+
+    private static Object decode(String name, long value, int length, List<String> times) {
+        if (length < 2) {
+            return Skip.SKIP;
+        }
+        short type = C.getWORD(value, 0);
+        int size = length - 2;
+        switch (type) {
+            case TYPE_TEXT:
+                return size == 0 ? "" : C.getLMBCSString(value, 2, size);
+            case TYPE_TEXT_LIST:
+                return textList(name, value + 2, size);
+            case TYPE_NUMBER:
+                need(name, size >= 8);
+                return C.getNUMBER(value, 2);
+            case TYPE_NUMBER_RANGE:
+                return numberList(name, value + 2, size);
+            case TYPE_TIME:
+                if (!times.contains(name)) {
+                    times.add(name);
+                }
+                return Skip.SKIP;
+            default:
+                return Skip.SKIP;
+        }
+    }
+
+    /** LIST: a WORD count, a WORD length per entry, then the entries' bytes. */
+    private static List<String> textList(String name, long list, int size) {
+        need(name, size >= 2);
+        int count = C.getWORD(list, 0) & 0xFFFF;
+        int offset = 2 + 2 * count;
+        need(name, offset <= size);
+        List<String> out = new ArrayList<>(count);
+        for (int i = 0; i < count; i++) {
+            int entry = C.getWORD(list, 2 + 2 * i) & 0xFFFF;
+            need(name, offset + entry <= size);
+            out.add(entry == 0 ? "" : C.getLMBCSString(list, offset, entry));
+            offset += entry;
+        }
+        return out;
+    }
+
+    /** RANGE: a WORD count of numbers, a WORD count of pairs, the numbers, then the pairs. */
+    private static List<Object> numberList(String name, long range, int size) {
+        need(name, size >= 4);
+        int numbers = C.getWORD(range, 0) & 0xFFFF;
+        int pairs = C.getWORD(range, 2) & 0xFFFF;
+        need(name, 4 + 8L * numbers + 16L * pairs <= size);
+        List<Object> out = new ArrayList<>(numbers + pairs);
+        for (int i = 0; i < numbers; i++) {
+            out.add(C.getNUMBER(range, 4 + 8 * i));
+        }
+        for (int i = 0; i < pairs; i++) {
+            int at = 4 + 8 * numbers + 16 * i;
+            out.add(List.of(C.getNUMBER(range, at), C.getNUMBER(range, at + 8)));
+        }
+        return out;
+    }
+
+    // A value whose own counts run past its length is refused rather than read beyond it.
+    private static void need(String name, boolean fits) {
+        if (!fits) {
+            throw new FeedException("item " + name + ": value shorter than its counts say");
+        }
+    }
+}

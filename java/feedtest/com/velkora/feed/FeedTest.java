@@ -1,0 +1,215 @@
+package com.velkora.feed;
+
+import static com.velkora.feed.FeedFixtures.assertRows;
+import static com.velkora.feed.FeedFixtures.changes;
+import static com.velkora.feed.FeedFixtures.row;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertInstanceOf;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.velkora.domino.napi.DominoAPIImpl;
+import com.velkora.domino.napi.DominoException;
+import com.velkora.feed.FeedFixtures.Db;
+import com.velkora.standin.Standin;
+import java.util.List;
+import org.junit.jupiter.api.AfterAll;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Tag;
+import org.junit.jupiter.api.Test;
+
+/**
+ * The feed end to end: the watcher, loaded at start-up, announces what Java changes through
+ * the bridge; the feed takes the announcements and writes the changed notes into SQLite.
+ */
+@Tag("watcher")
+class FeedTest {
+    private FeedStore store;
+    private Feed feed;
+
+    @BeforeAll
+    static void server() {
+        FeedFixtures.start();
+    }
+
+    @AfterAll
+    static void nothingLeftOpen() {
+        FeedFixtures.assertNoHandlesBut(FeedFixtures.WATCHER_HANDLES);
+    }
+
+    @BeforeEach
+    void open() {
+        Standin.reset();
+        FeedFixtures.drain();
+        store = FeedStore.open(FeedFixtures.storeFile());
+        feed = new Feed(store);
+        feed.catchUp();  // databases of earlier tests are behind us
+    }
+
+    @AfterEach
+    void close() {
+        feed.close();
+        store.close();
+    }
+
+    /** Five announcements of one database and one of another: each synced once, every change kept. */
+    @Test
+    void announcedChangesAreWrittenOncePerDatabase() {
+        try (Db a = new Db(); Db b = new Db()) {
+            int first = a.create("Subject", "first");
+            int second = a.create("Subject", "second");
+            a.update(first, "Subject", "first, again");
+            a.delete(second);
+            int other = b.create("Form", "Memo", "Body", "ü日本 \"quoted\"");
+
+            Feed.Pass pass = feed.pass(5_000);
+            assertEquals(5, pass.announcements());
+            assertEquals(List.of(a.canonical(), b.canonical()), pass.synced());
+            assertEquals(3, pass.changes());
+            assertTrue(pass.failed().isEmpty() && pass.missing().isEmpty());
+            assertRows(List.of(row(first, 0, "{\"Subject\":\"first, again\"}"), row(second, 1, null)),
+                    changes(store, a.canonical()));
+            assertRows(List.of(row(other, 0, "{\"Form\":\"Memo\",\"Body\":\"ü日本 \\\"quoted\\\"\"}")),
+                    changes(store, b.canonical()));
+
+            // the cursor moved: the next pass writes only what changed since
+            a.update(first, "Subject", "third time");
+            pass = feed.pass(5_000);
+            assertEquals(List.of(a.canonical()), pass.synced());
+            assertRows(List.of(row(first, 0, "{\"Subject\":\"first, again\"}"), row(second, 1, null),
+                    row(first, 0, "{\"Subject\":\"third time\"}")), changes(store, a.canonical()));
+
+            // announced without a note change (a database option): nothing written
+            DominoAPIImpl.NSFDbSetOptions(a.handle, 0, 0);
+            pass = feed.pass(5_000);
+            assertEquals(List.of(a.canonical()), pass.synced());
+            assertEquals(0, pass.changes());
+            assertEquals(3, changes(store, a.canonical()).size());
+        }
+    }
+
+    /** A deletion keeps the note's UNID, so a consumer can find what it had. */
+    @Test
+    void deletionCarriesTheUnidOfTheDocument() {
+        try (Db a = new Db()) {
+            int id = a.create("Subject", "short-lived");
+            feed.pass(5_000);
+            a.delete(id);
+            feed.pass(5_000);
+            List<Object[]> rows = store.query("SELECT deleted, unid, items FROM feed_change WHERE db = ? ORDER BY seq",
+                    a.canonical());
+            assertEquals(2, rows.size());
+            assertEquals(32, ((String) rows.get(0)[1]).length());
+            assertEquals(rows.get(0)[1], rows.get(1)[1]);
+            assertEquals(1L, rows.get(1)[0]);
+            assertEquals(null, rows.get(1)[2]);
+        }
+    }
+
+    /**
+     * A failure half-way through a database writes none of its changes and leaves its cursor;
+     * the other databases of the pass go on, and the next pass retries the failed one,
+     * although its announcement was already taken.
+     */
+    @Test
+    void failedDatabaseIsRetriedWithNothingLost() {
+        try (Db a = new Db(); Db b = new Db()) {
+            int one = a.create("n", "1");
+            int two = a.create("n", "2");
+            int three = b.create("n", "3");
+            Standin.fail("NSFNoteOpen", 1, 0x3E08);
+
+            Feed.Pass pass = feed.pass(5_000);
+            assertEquals(List.of(a.canonical()), List.copyOf(pass.failed().keySet()));
+            DominoException cause = assertInstanceOf(DominoException.class, pass.failed().get(a.canonical()));
+            assertEquals(0x3E08, cause.getStatus());
+            assertEquals(List.of(b.canonical()), pass.synced());
+            assertTrue(changes(store, a.canonical()).isEmpty());
+            assertFalse(store.cursor(a.canonical()).isPresent());
+            assertRows(List.of(row(three, 0, "{\"n\":\"3\"}")), changes(store, b.canonical()));
+
+            pass = feed.pass(0);  // nothing queued: only the retry
+            assertEquals(0, pass.announcements());
+            assertEquals(List.of(a.canonical()), pass.synced());
+            assertRows(List.of(row(one, 0, "{\"n\":\"1\"}"), row(two, 0, "{\"n\":\"2\"}")),
+                    changes(store, a.canonical()));
+        }
+    }
+
+    /**
+     * At its quota the queue drops the watcher's announcements without a trace. A pass that
+     * finds it full catches up, so the database whose announcement was lost is fed too.
+     */
+    @Test
+    void fullQueueEndsWithACatchUp() {
+        try (Db busy = new Db(); Db quiet = new Db()) {
+            int id = busy.create("n", "0");
+            for (int i = 1; i < Feed.QUEUE_QUOTA + 10; i++) {
+                busy.update(id, "n", Integer.toString(i));
+            }
+            int lost = quiet.create("Subject", "announced into a full queue");
+
+            Feed.Pass pass = feed.pass(0);
+            assertEquals(Feed.QUEUE_QUOTA, pass.announcements());
+            assertTrue(pass.caughtUp());
+            assertTrue(pass.synced().contains(quiet.canonical()), pass.synced().toString());
+            assertRows(List.of(row(id, 0, "{\"n\":\"" + (Feed.QUEUE_QUOTA + 9) + "\"}")), changes(store, busy.canonical()));
+            assertRows(List.of(row(lost, 0, "{\"Subject\":\"announced into a full queue\"}")),
+                    changes(store, quiet.canonical()));
+        }
+    }
+
+    /**
+     * Whatever is on the queue is handled: a path spelled otherwise syncs the database under
+     * its canonical path (one cursor, nothing twice), a database gone since is reported, a
+     * message too long for a path is skipped, and an empty one ignored.
+     */
+    @Test
+    void oddMessagesOnTheQueue() {
+        try (Db a = new Db()) {
+            int id = a.create("Subject", "x");
+            feed.pass(5_000);
+            a.update(id, "Subject", "y");
+            FeedFixtures.drain();
+
+            int q = DominoAPIImpl.MQOpen(Feed.QUEUE, 0);
+            try {
+                DominoAPIImpl.MQPut(q, (short) 0, "x".repeat(300), 0);
+                DominoAPIImpl.MQPut(q, (short) 0, a.path.toUpperCase(), 0);
+                DominoAPIImpl.MQPut(q, (short) 0, "", 0);
+                DominoAPIImpl.MQPut(q, (short) 0, "feed/never-there.nsf", 0);
+            } finally {
+                DominoAPIImpl.MQClose(q, 0);
+            }
+            Feed.Pass pass = feed.pass(5_000);
+            assertEquals(1, pass.unreadable());
+            assertEquals(3, pass.announcements());
+            assertEquals(List.of(a.canonical()), pass.synced());
+            assertEquals(List.of("feed/never-there.nsf"), pass.missing());
+            assertEquals(List.of(a.canonical()), List.copyOf(store.cursors().keySet()));
+            assertRows(List.of(row(id, 0, "{\"Subject\":\"x\"}"), row(id, 0, "{\"Subject\":\"y\"}")),
+                    changes(store, a.canonical()));
+        }
+    }
+
+    /**
+     * A database path and item names full of SQL and JSON punctuation stay values: the tables
+     * stand, the path is stored as given, and the items are valid JSON that SQLite reads back.
+     */
+    @Test
+    void pathsAndItemsNeverBecomeSqlOrBrokenJson() {
+        String path = "feed" + ProcessHandle.current().pid() + "/o'brien\"; DROP TABLE feed_change;--.nsf";
+        try (Db a = new Db(path)) {
+            a.create("it's [odd]", "back\\slash\ttab\nline\u0001", "x'); DELETE FROM feed_cursor;--", "1");
+            Feed.Pass pass = feed.pass(5_000);
+            assertEquals(List.of(a.canonical()), pass.synced());
+            List<Object[]> rows = store.query("SELECT json_extract(items, ?), json_extract(items, ?), json_valid(items)"
+                    + " FROM feed_change WHERE db = ?", "$.\"it's [odd]\"",
+                    "$.\"x'); DELETE FROM feed_cursor;--\"", a.canonical());
+            assertRows(List.of(row("back\\slash\ttab\nline\u0001", "1", 1)), rows);
+            assertTrue(store.cursor(a.canonical()).isPresent());
+        }
+    }
+}
