@@ -23,3 +23,7 @@ velkora_add_junit(NAME junit_feed_without_watcher CLASSPATH ${FEED_CLASSPATH} LI
 foreach(t junit_feed junit_feed_without_watcher)
   set_property(TEST ${t} APPEND PROPERTY DEPENDS sqlbridge nsfwatch)
 endforeach()
+
+# The demo program (scripts/demo.sh).
+add_jar(velkora_feed_demo SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/feed/demo/com/velkora/feed/demo/FeedDemo.java
+        OUTPUT_NAME velkora-feed-demo INCLUDE_JARS velkora_feed velkora_domino velkora_sqlite)

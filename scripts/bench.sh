@@ -44,3 +44,10 @@ cmake --build "$b" --target nsfbridge notes standinjni velkora_domino velkora_st
 java -Djava.library.path="$b/nsfbridge:$b/standin" \
   -cp "$b/java/velkora-domino.jar:$b/java/velkora-standin-kit.jar:$b/bench/velkora-dxl-bench.jar" \
   com.velkora.bench.DxlExportBench
+
+echo
+echo "== Change feed: a full sync into SQLite against the same reads without the store, and a 1% sync"
+cmake --build "$b" --target nsfbridge notes sqlbridge velkora_feed velkora_feed_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin:$b/sqlbridge" \
+  -cp "$b/java/velkora-domino.jar:$b/java/velkora-sqlite.jar:$b/java/velkora-feed.jar:$b/bench/velkora-feed-bench.jar" \
+  com.velkora.feed.FeedBench
