@@ -19,8 +19,11 @@ velkora_add_junit(NAME junit_feed CLASSPATH ${FEED_CLASSPATH} LIBPATH ${FEED_LIB
   SELECT --scan-class-path ${FEED_TEST_JAR} --include-tag watcher
   JVM_ARGS -Dvelkora.nsfwatch=$<TARGET_FILE:nsfwatch>)
 velkora_add_junit(NAME junit_feed_without_watcher CLASSPATH ${FEED_CLASSPATH} LIBPATH ${FEED_LIBPATH}
-  SELECT --scan-class-path ${FEED_TEST_JAR} --exclude-tag watcher)
-foreach(t junit_feed junit_feed_without_watcher)
+  SELECT --scan-class-path ${FEED_TEST_JAR} --exclude-tag watcher --exclude-tag quit)
+# A quit queue stays quit for the life of the process.
+velkora_add_junit(NAME junit_feed_quit CLASSPATH ${FEED_CLASSPATH} LIBPATH ${FEED_LIBPATH}
+  SELECT --scan-class-path ${FEED_TEST_JAR} --include-tag quit)
+foreach(t junit_feed junit_feed_without_watcher junit_feed_quit)
   set_property(TEST ${t} APPEND PROPERTY DEPENDS sqlbridge nsfwatch)
 endforeach()
 

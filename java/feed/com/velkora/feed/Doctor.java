@@ -3,8 +3,6 @@ package com.velkora.feed;
 import com.velkora.domino.napi.DominoAPIImpl;
 import com.velkora.domino.napi.DominoException;
 import com.velkora.domino.napi.struct.TIMEDATE;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -33,15 +31,9 @@ public final class Doctor {
     public static List<Finding> examine(String storeFile) {
         List<Finding> out = new ArrayList<>();
         checkQueue(out);
-        if (storeFile == null || storeFile.isEmpty() || !Files.isRegularFile(Path.of(storeFile))) {
-            // opening would create an empty file and hide the mistake
-            out.add(0, new Finding(Level.FAIL, "store", "no feed file at " + storeFile
-                    + ": start the feed once, or give the right file"));
-            return out;
-        }
         FeedStore store;
         try {
-            store = FeedStore.open(storeFile);
+            store = FeedStore.openExisting(storeFile);
         } catch (RuntimeException e) {
             out.add(0, new Finding(Level.FAIL, "store", e.getMessage()));
             return out;

@@ -13,6 +13,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.BooleanSupplier;
+import java.util.function.Consumer;
 
 /**
  * Follows the change watcher's announcements and writes what changed into a {@link FeedStore}.
@@ -98,14 +99,15 @@ public final class Feed implements AutoCloseable {
     }
 
     /**
-     * Runs passes until {@code stop} answers true or the queue is quitting, after one catch-up.
-     * Each pass waits at most {@code waitMillis} for the first announcement, so {@code stop}
-     * is asked at least that often.
+     * Runs passes until {@code stop} answers true or the queue is quitting, after one catch-up;
+     * {@code each} sees the catch-up and every pass. Each pass waits at most
+     * {@code waitMillis} for the first announcement, so {@code stop} is asked at least that
+     * often.
      */
-    public void run(BooleanSupplier stop, int waitMillis) {
-        catchUp();
+    public void run(BooleanSupplier stop, int waitMillis, Consumer<Pass> each) {
+        each.accept(catchUp());
         while (!quitting && !stop.getAsBoolean()) {
-            pass(waitMillis);
+            each.accept(pass(waitMillis));
         }
     }
 

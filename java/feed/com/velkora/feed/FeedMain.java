@@ -105,16 +105,17 @@ public final class FeedMain {
         });
         Runtime.getRuntime().addShutdownHook(hook);
         try (FeedStore store = FeedStore.open(file); Feed feed = new Feed(store, classes)) {
-            Feed.Pass first = feed.catchUp();
-            print("catch-up", first);
-            while (!stop.get() && !feed.quitting() && !DominoAPIImpl.AddInShouldTerminate()) {
-                Feed.Pass pass = feed.pass(wait);
-                if (pass.announcements() > 0 || pass.unreadable() > 0 || !pass.failed().isEmpty()) {
-                    print("pass", pass);
-                }
-                if (once) {
-                    break;
-                }
+            int[] passes = {0};
+            feed.run(() -> stop.get() || (once && passes[0] > 1) || DominoAPIImpl.AddInShouldTerminate(), wait,
+                    pass -> {
+                        if (passes[0]++ == 0) {
+                            print("catch-up", pass);
+                        } else if (pass.announcements() > 0 || pass.unreadable() > 0 || !pass.failed().isEmpty()) {
+                            print("pass", pass);
+                        }
+                    });
+            if (feed.quitting()) {
+                System.out.println("the queue is quitting: done");
             }
             return 0;
         } finally {

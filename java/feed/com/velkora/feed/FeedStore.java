@@ -5,6 +5,8 @@ import static com.velkora.sqlite.SQLiteImpl.SQLITE_OK;
 import static com.velkora.sqlite.SQLiteImpl.SQLITE_ROW;
 
 import com.velkora.sqlite.SQLiteImpl;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -47,9 +49,25 @@ public final class FeedStore implements AutoCloseable {
 
     /** Opens (creating when missing) the feed file; a file of another schema version is refused. */
     public static FeedStore open(String filename) {
+        return open(filename, true);
+    }
+
+    /**
+     * Opens a feed file that exists and holds the feed's tables, changing nothing: an SQLite
+     * file without them is refused instead of given the schema.
+     */
+    public static FeedStore openExisting(String filename) {
+        if (filename == null || filename.isEmpty() || !Files.isRegularFile(Path.of(filename))) {
+            // SQLite would create the file and hide the mistake
+            throw new FeedException("no feed file at " + filename + " (the feed creates it on its first run)");
+        }
+        return open(filename, false);
+    }
+
+    private static FeedStore open(String filename, boolean create) {
         FeedStore store = new FeedStore(filename);
         try {
-            store.prepareSchema();
+            store.prepareSchema(create);
             return store;
         } catch (RuntimeException e) {
             store.close();
@@ -66,10 +84,13 @@ public final class FeedStore implements AutoCloseable {
         SQLiteImpl.busyTimeout(db, 5_000);
     }
 
-    private void prepareSchema() {
+    private void prepareSchema(boolean create) {
         long version = queryLong("PRAGMA user_version").orElse(0);
         if (version == SCHEMA_VERSION) {
             return;
+        }
+        if (version == 0 && !create) {
+            throw new FeedException(filename + ": no feed tables in this file");
         }
         if (version != 0 || !tablesMissing()) {
             throw new FeedException(filename + ": schema version " + version + ", this feed needs "

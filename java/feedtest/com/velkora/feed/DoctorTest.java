@@ -122,7 +122,7 @@ class DoctorTest {
         }
     }
 
-    /** A missing, damaged or foreign store fails the store check; the doctor creates nothing. */
+    /** A missing, damaged, empty or foreign store fails the store check; the doctor creates and changes nothing. */
     @Test
     void storeProblems() throws Exception {
         Path missing = Path.of(file);
@@ -134,6 +134,13 @@ class DoctorTest {
         f = find(Doctor.examine(file), "store");
         assertEquals(Level.FAIL, f.level());
         assertTrue(f.detail().contains("not a database"), f.detail());
+
+        // an SQLite file without the feed's tables is not given them
+        Files.write(missing, new byte[0]);
+        f = find(Doctor.examine(file), "store");
+        assertEquals(Level.FAIL, f.level());
+        assertTrue(f.detail().contains("no feed tables"), f.detail());
+        assertEquals(0, Files.size(missing));
 
         Files.delete(missing);
         long db = com.velkora.sqlite.SQLiteImpl.open(file);
