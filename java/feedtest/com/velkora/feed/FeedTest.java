@@ -6,12 +6,19 @@ import static com.velkora.feed.FeedFixtures.row;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertInstanceOf;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velkora.domino.napi.DominoAPIImpl;
 import com.velkora.domino.napi.DominoException;
+import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.TIMEDATE;
 import com.velkora.feed.FeedFixtures.Db;
 import com.velkora.standin.Standin;
+import java.io.ByteArrayOutputStream;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.charset.StandardCharsets;
 import java.util.List;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.AfterEach;
@@ -210,6 +217,90 @@ class FeedTest {
                     "$.\"x'); DELETE FROM feed_cursor;--\"", a.canonical());
             assertRows(List.of(row("back\\slash\ttab\nline\u0001", "1", 1)), rows);
             assertTrue(store.cursor(a.canonical()).isPresent());
+        }
+    }
+
+    /** An item value as the server stores it, after its type word, in Java-owned memory appended to the note. */
+    private static void append(long note, String name, short type, byte[] value) {
+        long memory = C.malloc(Math.max(1, value.length));
+        try {
+            C.writeByteArray(memory, 0, value, 0, value.length);
+            DominoAPIImpl.NSFItemAppend(note, (short) 0, name, type, memory, value.length);
+        } finally {
+            C.free(memory);
+        }
+    }
+
+    private static byte[] words(int... values) {
+        ByteBuffer b = ByteBuffer.allocate(2 * values.length).order(ByteOrder.nativeOrder());
+        for (int v : values) b.putShort((short) v);
+        return b.array();
+    }
+
+    private static byte[] concat(byte[]... parts) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        for (byte[] p : parts) out.writeBytes(p);
+        return out.toByteArray();
+    }
+
+    private static byte[] ints(int... values) {
+        ByteBuffer b = ByteBuffer.allocate(4 * values.length).order(ByteOrder.nativeOrder());
+        for (int v : values) b.putInt(v);
+        return b.array();
+    }
+
+    private static byte[] doubles(double... values) {
+        ByteBuffer b = ByteBuffer.allocate(8 * values.length).order(ByteOrder.nativeOrder());
+        for (double v : values) b.putDouble(v);
+        return b.array();
+    }
+
+    /**
+     * Every readable type in its JSON form, a repeated name keeping both values, binary types
+     * left out; and a text list whose counts run past its value fails the sync, naming the
+     * item, with nothing written and the cursor where it was.
+     */
+    @Test
+    void itemTypesAndAMalformedList() {
+        try (Db a = new Db()) {
+            long note = DominoAPIImpl.NSFNoteCreate(a.handle);
+            int day = 2461391;  // 2026-12-16 as a Julian day
+            int halfPastEight = (8 * 3600 + 30 * 60) * 100;
+            try (TIMEDATE when = new TIMEDATE(halfPastEight, day)) {
+                DominoAPIImpl.NSFItemSetText(note, "Text", "one");
+                append(note, "List", NoteItems.TYPE_TEXT_LIST, concat(words(3, 1, 0, 2), "abc".getBytes(StandardCharsets.US_ASCII)));
+                DominoAPIImpl.NSFItemSetNumber(note, "Number", 2.5);
+                DominoAPIImpl.NSFItemSetNumber(note, "Odd", Double.NaN);
+                append(note, "Numbers", NoteItems.TYPE_NUMBER_RANGE, concat(words(2, 0), doubles(1, -7.25)));
+                DominoAPIImpl.NSFItemSetTime(note, "When", when);
+                // a date alone, a time alone (the other part the wildcard), then the wildcard
+                append(note, "Times", NoteItems.TYPE_TIME_RANGE, concat(words(3, 0),
+                        ints(-1, day, halfPastEight + 99, -1, -1, -1)));
+                append(note, "Blob", (short) 0x0001, new byte[] {1, 2, 3});
+                DominoAPIImpl.NSFItemSetText(note, "Twice", "first");
+                append(note, "Twice", NoteItems.TYPE_TEXT, "second".getBytes(StandardCharsets.US_ASCII));
+                DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
+            } finally {
+                DominoAPIImpl.NSFNoteClose(note);
+            }
+            assertEquals(1, feed.sync(a.path).changes());
+            assertRows(List.of(row("{\"Text\":\"one\",\"List\":[\"a\",\"\",\"bc\"],\"Number\":2.5,\"Odd\":\"NaN\","
+                    + "\"Numbers\":[1,-7.25],\"When\":\"2026-12-16T08:30:00.00Z\","
+                    + "\"Times\":[\"2026-12-16\",\"08:30:00.99\",null],\"Twice\":[\"first\",\"second\"]}")),
+                    store.query("SELECT items FROM feed_change WHERE db = ?", a.canonical()));
+
+            long bad = DominoAPIImpl.NSFNoteCreate(a.handle);
+            try {
+                append(bad, "Broken", NoteItems.TYPE_TEXT_LIST, words(2, 1, 400, 'x'));
+                DominoAPIImpl.NSFNoteUpdate(bad, (short) 0);
+            } finally {
+                DominoAPIImpl.NSFNoteClose(bad);
+            }
+            long before = store.cursor(a.canonical()).getAsLong();
+            FeedException e = assertThrows(FeedException.class, () -> feed.sync(a.path));
+            assertTrue(e.getMessage().contains("Broken"), e.getMessage());
+            assertEquals(before, store.cursor(a.canonical()).getAsLong());
+            assertEquals(1, changes(store, a.canonical()).size());
         }
     }
 }
