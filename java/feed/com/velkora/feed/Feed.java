@@ -211,13 +211,16 @@ public final class Feed implements AutoCloseable {
 
     /**
      * Syncs every database that the server lists as changed since the last catch-up (every
-     * database at the first one) and then records the server's next-since time.
+     * database at the first one) and then, when none failed, records the server's next-since
+     * time: a failed database stays on the list of the next catch-up, even after a restart
+     * has forgotten the pass's retries.
      */
     public Pass catchUp() {
         ChangedDatabases changed = ChangedDatabases.since(store.changedDbsSince());
         Tally tally = syncAll(changed.paths());
-        // a database that failed is retried by the next pass, so the time may move on
-        store.setChangedDbsSince(changed.next());
+        if (tally.failed.isEmpty()) {
+            store.setChangedDbsSince(changed.next());
+        }
         return tally.pass(0, 0, true);
     }
 

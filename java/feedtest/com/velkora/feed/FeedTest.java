@@ -146,6 +146,30 @@ class FeedTest {
     }
 
     /**
+     * A catch-up with a failed database keeps its time, so the next catch-up (after a restart
+     * too, when the pass's retries are forgotten) lists that database again.
+     */
+    @Test
+    void failedCatchUpKeepsItsTime() {
+        try (Db a = new Db()) {
+            int id = a.create("n", "1");
+            long before = store.changedDbsSince().getAsLong();
+            Standin.fail("NSFNoteOpen", 1, 0x3E08);
+            Feed.Pass failed = feed.catchUp();
+            assertEquals(List.of(a.canonical()), List.copyOf(failed.failed().keySet()));
+            assertEquals(before, store.changedDbsSince().getAsLong());
+
+            FeedFixtures.drain();  // as after a restart: neither announcement nor retry
+            try (Feed restarted = new Feed(store)) {
+                Feed.Pass again = restarted.catchUp();
+                assertEquals(List.of(a.canonical()), again.synced());
+                assertTrue(store.changedDbsSince().getAsLong() != before);
+            }
+            assertRows(List.of(row(id, 0, "{\"n\":\"1\"}")), changes(store, a.canonical()));
+        }
+    }
+
+    /**
      * At its quota the queue drops the watcher's announcements without a trace. A pass that
      * finds it full catches up, so the database whose announcement was lost is fed too.
      */
