@@ -6,6 +6,7 @@ import com.velkora.domino.napi.c.BaseIntRef;
 import com.velkora.domino.napi.c.C;
 import com.velkora.domino.napi.struct.OID;
 import com.velkora.domino.napi.struct.TIMEDATE;
+import com.velkora.sqlite.SQLiteException;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
@@ -101,10 +102,13 @@ public final class Feed implements AutoCloseable {
     /**
      * Runs passes until {@code stop} answers true or the queue is quitting, after one catch-up;
      * {@code each} sees the catch-up and every pass. Each pass waits at most
-     * {@code waitMillis} for the first announcement, so {@code stop} is asked at least that
-     * often.
+     * {@code waitMillis} (at least 1: 0 would spin) for the first announcement, so
+     * {@code stop} is asked at least that often.
      */
     public void run(BooleanSupplier stop, int waitMillis, Consumer<Pass> each) {
+        if (waitMillis < 1) {
+            throw new IllegalArgumentException("waitMillis must be at least 1, not " + waitMillis);
+        }
         each.accept(catchUp());
         while (!quitting && !stop.getAsBoolean()) {
             each.accept(pass(waitMillis));
@@ -177,7 +181,7 @@ public final class Feed implements AutoCloseable {
                     tally.synced.add(s.path());
                     tally.changes += s.changes();
                 }
-            } catch (DominoException | FeedException e) {
+            } catch (DominoException | FeedException | SQLiteException e) {
                 tally.failed.put(path, e);
                 retry.add(path);
             }

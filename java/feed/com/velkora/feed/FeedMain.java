@@ -83,8 +83,8 @@ public final class FeedMain {
     private static int parseWait(String text) {
         try {
             int ms = Integer.parseInt(text);
-            if (ms < 0) {
-                throw new IllegalArgumentException("--wait must not be negative");
+            if (ms < 1) {
+                throw new IllegalArgumentException("--wait must be at least 1 ms");
             }
             return ms;
         } catch (NumberFormatException e) {
