@@ -9,7 +9,7 @@ import java.util.Map;
 
 /**
  * Looks the feed over without changing anything: its file, the watcher's queue, and whether
- * any database changed after what the feed has recorded. Every finding says what to do.
+ * any database changed after what the feed has recorded. Every problem says what to do.
  * The runtime must be started and the calling thread registered with it.
  */
 public final class Doctor {
@@ -27,10 +27,10 @@ public final class Doctor {
 
     private Doctor() {}
 
-    /** The findings, store first; never raises for what it finds, only for misuse. */
+    /** The findings, store first; a check that cannot be made is a failure of its own, never an exception. */
     public static List<Finding> examine(String storeFile) {
         List<Finding> out = new ArrayList<>();
-        checkQueue(out);
+        guard("watcher", out, () -> checkQueue(out));
         FeedStore store;
         try {
             store = FeedStore.openExisting(storeFile);
@@ -40,14 +40,22 @@ public final class Doctor {
         }
         try {
             List<Finding> storeFindings = new ArrayList<>();
-            checkStore(store, storeFindings);
-            checkCursors(store, storeFindings);
-            checkCatchUp(store, storeFindings);
+            guard("store", storeFindings, () -> checkStore(store, storeFindings));
+            guard("cursors", storeFindings, () -> checkCursors(store, storeFindings));
+            guard("catch-up", storeFindings, () -> checkCatchUp(store, storeFindings));
             out.addAll(0, storeFindings);
         } finally {
             store.close();
         }
         return out;
+    }
+
+    private static void guard(String check, List<Finding> out, Runnable work) {
+        try {
+            work.run();
+        } catch (DominoException | FeedException | com.velkora.sqlite.SQLiteException e) {
+            out.add(new Finding(Level.FAIL, check, "could not be checked: " + e.getMessage()));
+        }
     }
 
     /** The worst level among the findings. */

@@ -24,8 +24,6 @@ public final class FeedStore implements AutoCloseable {
     /** Bumped whenever the tables change shape; a file of another version is refused. */
     public static final int SCHEMA_VERSION = 1;
 
-    static final String[] TABLES = {"feed_change", "feed_cursor", "feed_state"};
-
     private static final String[] SCHEMA = {
         "CREATE TABLE feed_change (seq INTEGER PRIMARY KEY AUTOINCREMENT, db TEXT NOT NULL,"
                 + " note_id INTEGER NOT NULL, unid TEXT, note_class INTEGER NOT NULL,"

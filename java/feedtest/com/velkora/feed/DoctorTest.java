@@ -164,4 +164,18 @@ class DoctorTest {
         assertEquals(Level.WARN, f.level());
         assertTrue(f.detail().contains("never caught up"), f.detail());
     }
+
+    /** A check the server refuses is reported as a failure of that check; the others still run. */
+    @Test
+    void aCheckThatCannotBeMadeFailsAlone() {
+        try (FeedStore store = FeedStore.open(file)) {
+            store.setChangedDbsSince(0);
+        }
+        Standin.fail("NSFGetChangedDBs", 1, 0x3E08);
+        List<Finding> findings = Doctor.examine(file);
+        Finding f = find(findings, "catch-up");
+        assertEquals(Level.FAIL, f.level());
+        assertTrue(f.detail().startsWith("could not be checked: "), f.detail());
+        assertEquals("store=OK cursors=OK catch-up=FAIL watcher=OK queue=OK", summary(findings));
+    }
 }

@@ -1,8 +1,6 @@
 package com.velkora.feed;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertNotNull;
-import static org.junit.jupiter.api.Assertions.assertThrows;
 
 import com.velkora.domino.napi.DominoAPIImpl;
 import com.velkora.domino.napi.DominoException;
@@ -181,11 +179,5 @@ final class FeedFixtures {
             got.append(java.util.Arrays.deepToString(r)).append('\n');
         }
         assertEquals(want.toString(), got.toString());
-    }
-
-    static <T extends Throwable> T assertFails(Class<T> type, Runnable r) {
-        T t = assertThrows(type, r::run);
-        assertNotNull(t.getMessage());
-        return t;
     }
 }
