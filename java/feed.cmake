@@ -30,3 +30,11 @@ endforeach()
 # The demo program (scripts/demo.sh).
 add_jar(velkora_feed_demo SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/feed/demo/com/velkora/feed/demo/FeedDemo.java
         OUTPUT_NAME velkora-feed-demo INCLUDE_JARS velkora_feed velkora_domino velkora_sqlite)
+
+# The command in fresh JVMs: exit codes, the doctor's lines, no store created by the doctor.
+list(JOIN FEED_CLASSPATH ":" _feed_cp)
+list(JOIN FEED_LIBPATH ":" _feed_lp)
+add_test(NAME feed_cli
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/feedtest/cli_test.sh ${Java_JAVA_EXECUTABLE} "${_feed_lp}" "${_feed_cp}"
+          $<TARGET_FILE:nsfwatch> ${CMAKE_CURRENT_BINARY_DIR}/feed-cli)
+set_tests_properties(feed_cli PROPERTIES ENVIRONMENT "${VELKORA_JVM_ENV}" FAIL_REGULAR_EXPRESSION "${VELKORA_JVM_FAIL_REGEX}")
