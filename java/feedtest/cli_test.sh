@@ -4,12 +4,15 @@
 # the doctor with and without it, checking exit codes and the lines that matter.
 set -uo pipefail
 java=$1 lp=$2 cp=$3 watcher=$4 dir=$5
+# A sanitizer build preloads its runtime for the JVM; the helpers here need none of it.
+preload=${LD_PRELOAD:-}
+unset LD_PRELOAD
 rm -rf "$dir" && mkdir -p "$dir"
 printf 'EXTMGR_ADDINS=%s\n' "$watcher" > "$dir/notes.ini"
 store=$dir/feed.sqlite
 failures=0
 feed() {
-  "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.FeedMain "$@" > "$dir/out" 2>&1
+  LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.FeedMain "$@" > "$dir/out" 2>&1
   echo $? > "$dir/rc"
   cat "$dir/out"
 }
