@@ -6,6 +6,7 @@ import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
 import java.time.LocalDate;
 import java.time.temporal.JulianFields;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -123,7 +124,8 @@ final class NoteItems {
         }
         for (int i = 0; i < pairs; i++) {
             int at = 4 + 8 * times + 16 * i;
-            out.add(List.of(time(name, C.getDWORD(range, at), C.getDWORD(range, at + 4)),
+            // Arrays.asList: a wildcard end is null, which List.of refuses
+            out.add(Arrays.asList(time(name, C.getDWORD(range, at), C.getDWORD(range, at + 4)),
                     time(name, C.getDWORD(range, at + 8), C.getDWORD(range, at + 12))));
         }
         return out;

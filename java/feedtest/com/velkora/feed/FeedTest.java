@@ -297,9 +297,10 @@ class FeedTest {
                 DominoAPIImpl.NSFItemSetNumber(note, "Odd", Double.NaN);
                 append(note, "Numbers", NoteItems.TYPE_NUMBER_RANGE, concat(words(2, 0), doubles(1, -7.25)));
                 DominoAPIImpl.NSFItemSetTime(note, "When", when);
-                // a date alone, a time alone (the other part the wildcard), then the wildcard
-                append(note, "Times", NoteItems.TYPE_TIME_RANGE, concat(words(3, 0),
-                        ints(-1, day, halfPastEight + 99, -1, -1, -1)));
+                // a date alone, a time alone (the other part the wildcard), the wildcard, and a
+                // pair from a full time to the wildcard
+                append(note, "Times", NoteItems.TYPE_TIME_RANGE, concat(words(3, 1),
+                        ints(-1, day, halfPastEight + 99, -1, -1, -1, halfPastEight, day, -1, -1)));
                 append(note, "Blob", (short) 0x0001, new byte[] {1, 2, 3});
                 DominoAPIImpl.NSFItemSetText(note, "Twice", "first");
                 append(note, "Twice", NoteItems.TYPE_TEXT, "second".getBytes(StandardCharsets.US_ASCII));
@@ -310,7 +311,7 @@ class FeedTest {
             assertEquals(1, feed.sync(a.path).changes());
             assertRows(List.of(row("{\"Text\":\"one\",\"List\":[\"a\",\"\",\"bc\"],\"Number\":2.5,\"Odd\":\"NaN\","
                     + "\"Numbers\":[1,-7.25],\"When\":\"2026-12-16T08:30:00.00Z\","
-                    + "\"Times\":[\"2026-12-16\",\"08:30:00.99\",null],\"Twice\":[\"first\",\"second\"]}")),
+                    + "\"Times\":[\"2026-12-16\",\"08:30:00.99\",null,[\"2026-12-16T08:30:00.00Z\",null]],\"Twice\":[\"first\",\"second\"]}")),
                     store.query("SELECT items FROM feed_change WHERE db = ?", a.canonical()));
 
             long bad = DominoAPIImpl.NSFNoteCreate(a.handle);
