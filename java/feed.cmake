@@ -31,7 +31,8 @@ endforeach()
 add_jar(velkora_feed_demo SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/feed/demo/com/velkora/feed/demo/FeedDemo.java
         OUTPUT_NAME velkora-feed-demo INCLUDE_JARS velkora_feed velkora_domino velkora_sqlite)
 
-# The command in fresh JVMs: exit codes, the doctor's lines, no store created by the doctor.
+# The command in fresh JVMs: exit codes, the doctor on a healthy set-up, without the watcher,
+# with the library path wrong, the server library missing and a library of another architecture.
 list(JOIN FEED_CLASSPATH ":" _feed_cp)
 list(JOIN FEED_LIBPATH ":" _feed_lp)
 add_test(NAME feed_cli

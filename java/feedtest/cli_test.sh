@@ -11,8 +11,8 @@ rm -rf "$dir" && mkdir -p "$dir"
 printf 'EXTMGR_ADDINS=%s\n' "$watcher" > "$dir/notes.ini"
 store=$dir/feed.sqlite
 failures=0
-feed() {
-  LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.FeedMain "$@" > "$dir/out" 2>&1
+feed() {  # the library path is $lp unless FEED_LP says otherwise
+  LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="${FEED_LP:-$lp}" -cp "$cp" com.velkora.feed.FeedMain "$@" > "$dir/out" 2>&1
   echo $? > "$dir/rc"
   cat "$dir/out"
 }
@@ -32,10 +32,47 @@ feed run --store "$store" --ini "$dir/notes.ini" --once --wait 50
 expect 0 '^catch-up: 0 announcements' "run --once"
 
 feed doctor --store "$store" --ini "$dir/notes.ini"
-expect 0 '^OK +watcher' "doctor after the run"
+for line in '^OK +jvm +.*17|^OK +jvm +.*[2-9][0-9]' '^OK +nsfbridge +loaded from /.*/libnsfbridge\.so$' \
+    '^OK +sqlbridge +loaded from /.*/libsqlbridge\.so$' '^OK +server +the stand-in: /.*/libnotes\.so, data directory /' \
+    '^OK +settings +EXTMGR_ADDINS names the watcher' '^OK +sqlite +SQLite 3\.[0-9.]+ with JSON, FTS4' \
+    '^OK +watcher' '^OK +store'; do
+  expect 0 "$line" "doctor after the run: $line"
+done
+grep -q '^FAIL' "$dir/out" && { echo "FAILED: a healthy doctor failed a check"; failures=$((failures + 1)); }
 
 feed doctor --store "$store"
-expect 2 '^FAIL watcher .*EXTMGR_ADDINS' "doctor without the watcher"
+expect 2 '^FAIL settings +EXTMGR_ADDINS is not set.*fix: ' "doctor without the watcher: settings"
+expect 2 '^FAIL watcher .*EXTMGR_ADDINS' "doctor without the watcher: queue"
+
+# The library path wrong: both bridges missing, with the path searched and the fix.
+FEED_LP=$dir/nowhere feed doctor --ini "$dir/notes.ini"
+expect 2 "^FAIL nsfbridge +missing library: libnsfbridge\.so is in no directory of java\.library\.path=$dir/nowhere; fix: " \
+  "doctor with the library path wrong"
+expect 2 '^FAIL sqlbridge +missing library' "doctor with the library path wrong: sqlbridge"
+
+# The server library missing: a copy of the bridge whose run path leads nowhere.
+nsfbridge=$(echo "$lp" | tr ':' '\n' | while read -r d; do [ -f "$d/libnsfbridge.so" ] && echo "$d/libnsfbridge.so" && break; done)
+sqldir=$(echo "$lp" | tr ':' '\n' | while read -r d; do [ -f "$d/libsqlbridge.so" ] && echo "$d" && break; done)
+mkdir -p "$dir/noserver"
+cp "$nsfbridge" "$dir/noserver/"
+runpath=$(readelf -d "$nsfbridge" | sed -n 's/.*[Rr][Uu][Nn][Pp][Aa][Tt][Hh].*\[\(.*\)\]/\1/p')
+if [ -n "$runpath" ]; then
+  RP=$runpath perl -0777 -pi -e 'BEGIN { binmode STDIN; binmode STDOUT } my $r = $ENV{RP}; (my $n = $r) =~ s/.$/#/; s/\Q$r\E/$n/g' \
+    "$dir/noserver/libnsfbridge.so"
+fi
+FEED_LP=$dir/noserver:$sqldir LD_LIBRARY_PATH= feed doctor --ini "$dir/notes.ini"
+expect 2 "^FAIL nsfbridge +missing dependency: $dir/noserver/libnsfbridge\.so needs libnotes\.so.*fix: .*LD_LIBRARY_PATH" \
+  "doctor with the server library missing"
+expect 2 '^FAIL server +not checked' "doctor with the server library missing: server"
+expect 2 '^OK +sqlite' "doctor with the server library missing: SQLite still checked"
+
+# A library of another architecture: a 32-bit ELF header.
+mkdir -p "$dir/wrongarch"
+{ printf '\177ELF\001\001\001'; head -c 4089 /dev/zero; } > "$dir/wrongarch/libsqlbridge.so"
+FEED_LP=$lp:$dir/wrongarch feed doctor --ini "$dir/notes.ini"
+expect 0 '^OK +sqlbridge' "a broken copy later on the path is not the one loaded"
+FEED_LP=$dir/wrongarch:$lp feed doctor --ini "$dir/notes.ini"
+expect 2 "^FAIL sqlbridge +wrong architecture: $dir/wrongarch/libsqlbridge\\.so .*ELFCLASS32.*fix: " "doctor with a 32-bit library"
 
 feed run --store "$store"
 expect 3 'change watcher is not loaded' "run without the watcher"

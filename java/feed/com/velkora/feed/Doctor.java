@@ -3,6 +3,7 @@ package com.velkora.feed;
 import com.velkora.domino.napi.DominoAPIImpl;
 import com.velkora.domino.napi.DominoException;
 import com.velkora.domino.napi.struct.TIMEDATE;
+import com.velkora.sqlite.SQLiteImpl;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -50,7 +51,7 @@ public final class Doctor {
         return out;
     }
 
-    private static void guard(String check, List<Finding> out, Runnable work) {
+    static void guard(String check, List<Finding> out, Runnable work) {
         try {
             work.run();
         } catch (DominoException | FeedException | com.velkora.sqlite.SQLiteException e) {
@@ -85,7 +86,7 @@ public final class Doctor {
         }
     }
 
-    private static void checkQueue(List<Finding> out) {
+    static void checkQueue(List<Finding> out) {
         int queue;
         try {
             queue = DominoAPIImpl.MQOpen(Feed.QUEUE, 0);
@@ -171,6 +172,127 @@ public final class Doctor {
         } else {
             out.add(new Finding(Level.WARN, "catch-up", "changed but never fed: " + list(unknown)
                     + "; their announcements were lost or are still queued"));
+        }
+    }
+
+    /**
+     * The whole check as the command makes it: what the feed runs on first (the JVM, the
+     * bridges, the server library), then the runtime started with {@code ini} (its data
+     * directory, whether the settings name the watcher and its queue opens), SQLite and its
+     * features, and the store when {@code storeFile} is given. Nothing that failed is relied on.
+     */
+    public static List<Finding> full(String ini, String storeFile) {
+        List<Finding> out = new ArrayList<>();
+        out.add(Environment.jvm());
+        Finding nsf = Environment.library("nsfbridge", "nsfbridge",
+                com.velkora.domino.napi.NativeLibrary::load);
+        out.add(nsf);
+        Finding sql = Environment.library("sqlbridge", "sqlbridge", () -> {
+            try {
+                Class.forName("com.velkora.sqlite.SQLiteImpl");
+            } catch (ClassNotFoundException e) {
+                throw new NoClassDefFoundError("com.velkora.sqlite.SQLiteImpl: velkora-sqlite.jar is not on the class path");
+            }
+        });
+        out.add(sql);
+        boolean started = false;
+        if (nsf.level() == Level.OK) {
+            Finding server = Environment.serverLibrary();
+            try {
+                DominoAPIImpl.NotesInitExtended(ini == null ? new String[] {"feed"} : new String[] {"feed", "=" + ini});
+                started = true;
+                out.add(new Finding(server.level(), server.check(), server.detail() + ", data directory "
+                        + DominoAPIImpl.OSGetDataDirectory()));
+            } catch (DominoException e) {
+                out.add(server);
+                out.add(new Finding(Level.FAIL, "runtime", "the runtime does not start: " + e.getMessage()
+                        + "; fix: check the settings file" + (ini == null ? "" : " " + ini)));
+            }
+        } else {
+            out.add(new Finding(Level.FAIL, "server", "not checked: the bridge did not load"));
+        }
+        try {
+            if (started) {
+                out.add(settings(ini));
+            }
+            if (sql.level() == Level.OK) {
+                out.add(sqlite());
+            } else {
+                out.add(new Finding(Level.FAIL, "sqlite", "not checked: sqlbridge did not load"));
+            }
+            if (started) {
+                if (storeFile != null && sql.level() == Level.OK) {
+                    out.addAll(examine(storeFile));
+                } else {
+                    guard("watcher", out, () -> checkQueue(out));
+                }
+            }
+        } finally {
+            if (started) {
+                DominoAPIImpl.NotesTerm();
+            }
+        }
+        return out;
+    }
+
+    /** Whether the settings load the change watcher at start-up. */
+    static Finding settings(String ini) {
+        String addins = DominoAPIImpl.OSGetEnvironmentString("EXTMGR_ADDINS");
+        String fix = "; fix: add EXTMGR_ADDINS=/path/to/libnsfwatch.so to "
+                + (ini == null ? "the settings file (--ini FILE)" : ini);
+        if (addins == null || addins.isBlank()) {
+            return new Finding(Level.FAIL, "settings", "EXTMGR_ADDINS is not set: the change watcher is not loaded" + fix);
+        }
+        for (String entry : addins.split(",")) {
+            if (entry.contains("nsfwatch")) {
+                return new Finding(Level.OK, "settings", "EXTMGR_ADDINS names the watcher: " + entry.trim());
+            }
+        }
+        return new Finding(Level.FAIL, "settings", "EXTMGR_ADDINS=" + addins + " does not name the watcher" + fix);
+    }
+
+    /** SQLite's version and the features the store and its queries need. */
+    static Finding sqlite() {
+        if (!SQLiteImpl.initlib(0)) {
+            return new Finding(Level.FAIL, "sqlite", "sqlbridge cannot bind com.velkora.jni.JNIUtils; fix: put"
+                    + " velkora-domino.jar of the same build on the class path");
+        }
+        List<String> missing = new ArrayList<>();
+        long db = SQLiteImpl.open(":memory:");
+        try {
+            String[][] probes = {
+                {"JSON", "SELECT json_extract('{\"a\":1}', '$.a')"},
+                {"FTS4", "CREATE VIRTUAL TABLE temp.doctor_probe USING fts4(x)"},
+                {"jsonval", "SELECT jsonval('{\"a\":1}', 'a')"},
+            };
+            for (String[] p : probes) {
+                if (!runs(db, p[1])) {
+                    missing.add(p[0] + " (" + SQLiteImpl.errmsg(db) + ")");
+                }
+            }
+        } finally {
+            SQLiteImpl.close(db);
+        }
+        String version = "SQLite " + SQLiteImpl.libversion();
+        if (!missing.isEmpty()) {
+            return new Finding(Level.FAIL, "sqlite", version + " lacks " + String.join(", ", missing)
+                    + "; fix: use an SQLite built with JSON and FTS4 (SQLITE_ENABLE_FTS4)");
+        }
+        return new Finding(Level.OK, "sqlite", version + " with JSON, FTS4 and jsonval");
+    }
+
+    private static boolean runs(long db, String sql) {
+        long s;
+        try {
+            s = SQLiteImpl.prepare(db, sql);
+        } catch (com.velkora.sqlite.SQLiteException e) {
+            return false;
+        }
+        try {
+            int rc = SQLiteImpl.step(s);
+            return rc == SQLiteImpl.SQLITE_ROW || rc == SQLiteImpl.SQLITE_DONE;
+        } finally {
+            SQLiteImpl.finalize(s);
         }
     }
 

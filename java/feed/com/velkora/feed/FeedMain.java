@@ -10,12 +10,13 @@ import java.util.concurrent.atomic.AtomicBoolean;
  *
  * <pre>
  *   feed run    --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]
- *   feed doctor --store FILE [--ini NOTES.INI]
+ *   feed doctor [--store FILE] [--ini NOTES.INI]
  * </pre>
  *
  * {@code run} catches up, then follows the announcements until the server asks add-ins to
  * stop, the queue quits or the process is interrupted; {@code --once} stops after one pass.
- * {@code doctor} prints one line per finding and exits 0 (all well), 1 (warnings) or 2.
+ * {@code doctor} prints one line per finding, each failure with its fix, and exits 2 when
+ * something the feed needs is wrong, 0 otherwise (warnings included).
  */
 public final class FeedMain {
     private FeedMain() {}
@@ -27,7 +28,7 @@ public final class FeedMain {
         } catch (IllegalArgumentException e) {
             System.err.println("feed: " + e.getMessage());
             System.err.println("usage: feed run --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]");
-            System.err.println("       feed doctor --store FILE [--ini NOTES.INI]");
+            System.err.println("       feed doctor [--store FILE] [--ini NOTES.INI]");
             code = 64;
         } catch (FeedException e) {
             System.err.println("feed: " + e.getMessage());
@@ -59,15 +60,19 @@ public final class FeedMain {
                 default -> throw new IllegalArgumentException("unknown argument " + args[i]);
             }
         }
-        if (store == null) {
-            throw new IllegalArgumentException("--store is required");
-        }
         if (!command.equals("run") && !command.equals("doctor")) {
             throw new IllegalArgumentException("unknown command " + command);
         }
+        if (command.equals("doctor")) {
+            // no runtime yet: the doctor first checks that the libraries load at all
+            return doctor(ini, store);
+        }
+        if (store == null) {
+            throw new IllegalArgumentException("--store is required");
+        }
         DominoAPIImpl.NotesInitExtended(ini == null ? new String[] {"feed"} : new String[] {"feed", "=" + ini});
         try {
-            return command.equals("run") ? follow(store, classes, wait, once) : doctor(store);
+            return follow(store, classes, wait, once);
         } finally {
             DominoAPIImpl.NotesTerm();
         }
@@ -137,13 +142,10 @@ public final class FeedMain {
                 p.caughtUp() && !what.equals("catch-up") ? ", caught up after a full queue" : "");
     }
 
-    private static int doctor(String file) {
-        List<Doctor.Finding> findings = Doctor.examine(file);
+    private static int doctor(String ini, String file) {
+        List<Doctor.Finding> findings = Doctor.full(ini, file);
         findings.forEach(System.out::println);
-        return switch (Doctor.worst(findings)) {
-            case OK -> 0;
-            case WARN -> 1;
-            case FAIL -> 2;
-        };
+        // warnings do not stop the feed; a failure does
+        return Doctor.worst(findings) == Doctor.Level.FAIL ? 2 : 0;
     }
 }
