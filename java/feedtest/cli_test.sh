@@ -80,5 +80,28 @@ expect 3 'change watcher is not loaded' "run without the watcher"
 feed run --store "$store" --wait 0
 expect 64 'usage: feed run' "a bad command line"
 
+# kill -9 in the middle of a large catch-up; the next start finds rows and stored times agreeing.
+kill_store=$dir/killed.sqlite
+LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.KillChild \
+  catch-up "$kill_store" "$dir/notes.ini" 40 500 > "$dir/child" 2>&1 &
+child=$!
+for _ in $(seq 600); do
+  [ "$(grep -c '^committed' "$dir/child")" -ge 5 ] && break
+  kill -0 "$child" 2>/dev/null || break
+  sleep 0.1
+done
+commits=$(grep -c '^committed' "$dir/child")
+kill -9 "$child" 2>/dev/null; wait "$child" 2>/dev/null
+if [ "$commits" -lt 5 ] || grep -q '^done' "$dir/child"; then
+  echo "FAILED: the child was not killed in the middle of its catch-up ($commits commits)"; cat "$dir/child"
+  failures=$((failures + 1))
+fi
+LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.KillChild \
+  check "$kill_store" 500 > "$dir/out" 2>&1
+echo $? > "$dir/rc"; cat "$dir/out"
+expect 0 '^consistent: ([5-9]|[1-3][0-9]) databases committed' "the start after kill -9"
+feed run --store "$kill_store" --ini "$dir/notes.ini" --once --wait 50
+expect 0 '^catch-up: ' "run on the killed store"
+
 echo "$failures failures"
 exit $((failures > 0))

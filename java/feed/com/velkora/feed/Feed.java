@@ -48,6 +48,20 @@ public final class Feed implements AutoCloseable {
     static final int ERR_QUEUE_MSG_TOO_BIG = 0x3E43;
     static final int NOTEID_DELETED = 0x8000_0000;
 
+    /**
+     * Told each step of a catch-up by name, so a test can abandon the feed between any two;
+     * it throws to stop there. Does nothing outside tests.
+     */
+    interface StepHook {
+        void at(String step);
+    }
+
+    static volatile StepHook hook = step -> {};
+
+    static void step(String name) {
+        hook.at(name);
+    }
+
     private final FeedStore store;
     private final short noteClasses;
     private int queue;
@@ -221,9 +235,11 @@ public final class Feed implements AutoCloseable {
      */
     public Pass catchUp() {
         ChangedDatabases changed = ChangedDatabases.since(store.changedDbsSince());
+        step("listed");
         Tally tally = syncAll(changed.paths());
         if (tally.failed.isEmpty()) {
             store.setChangedDbsSince(changed.next());
+            step("caught-up");
         }
         return tally.pass(0, 0, true);
     }
@@ -246,12 +262,14 @@ public final class Feed implements AutoCloseable {
         try {
             // the cursor follows the database, however the announcement spelled its path
             String canonical = canonicalPath(hDb);
+            step("opened");
             List<Change> changes = new ArrayList<>();
             long until;
             // no cursor yet: every note, from the zero time on
             try (TIMEDATE since = Times.toTimedate(store.cursor(canonical).orElse(0));
                     TIMEDATE upTo = new TIMEDATE()) {
                 long table = DominoAPIImpl.NSFDbGetModifiedNoteTable(hDb, noteClasses, since, upTo);
+                step("table");
                 if (table != 0) {
                     try {
                         BaseIntRef id = new BaseIntRef();
@@ -261,6 +279,7 @@ public final class Feed implements AutoCloseable {
                             if (c != null) {
                                 changes.add(c);
                             }
+                            step("read");
                         }
                     } finally {
                         DominoAPIImpl.IDDestroyTable(table);
@@ -269,6 +288,7 @@ public final class Feed implements AutoCloseable {
                 until = upTo.toLong();
             }
             store.record(canonical, changes, until);
+            step("committed");
             return new Sync(canonical, changes.size());
         } finally {
             DominoAPIImpl.NSFDbClose(hDb);

@@ -22,14 +22,22 @@ import java.util.OptionalLong;
  */
 public final class FeedStore implements AutoCloseable {
     /** Bumped whenever the tables change shape; a file of another version is refused. */
-    public static final int SCHEMA_VERSION = 1;
+    public static final int SCHEMA_VERSION = 2;
 
     private static final String[] SCHEMA = {
         "CREATE TABLE feed_change (seq INTEGER PRIMARY KEY AUTOINCREMENT, db TEXT NOT NULL,"
                 + " note_id INTEGER NOT NULL, unid TEXT, note_class INTEGER NOT NULL,"
-                + " deleted INTEGER NOT NULL, modified INTEGER NOT NULL, items TEXT)",
+                + " deleted INTEGER NOT NULL, modified INTEGER NOT NULL, items TEXT, batch INTEGER NOT NULL)",
         "CREATE INDEX feed_change_db ON feed_change (db, note_id)",
-        "CREATE TABLE feed_cursor (db TEXT PRIMARY KEY, since INTEGER NOT NULL)",
+        "CREATE INDEX feed_change_batch ON feed_change (batch)",
+        // the documents as they are now: a change upserts its row, a deletion deletes it
+        "CREATE TABLE feed_doc (db TEXT NOT NULL, unid TEXT NOT NULL, note_id INTEGER NOT NULL,"
+                + " note_class INTEGER NOT NULL, modified INTEGER NOT NULL, items TEXT NOT NULL,"
+                + " batch INTEGER NOT NULL, PRIMARY KEY (db, unid))",
+        "CREATE TABLE feed_cursor (db TEXT PRIMARY KEY, since INTEGER NOT NULL, batch INTEGER NOT NULL)",
+        // one row per commit: its database, its stored time and how many changes it wrote
+        "CREATE TABLE feed_batch (batch INTEGER PRIMARY KEY, db TEXT NOT NULL, since INTEGER NOT NULL,"
+                + " changes INTEGER NOT NULL)",
         "CREATE TABLE feed_state (key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
         "PRAGMA user_version = " + SCHEMA_VERSION,
     };
@@ -65,7 +73,19 @@ public final class FeedStore implements AutoCloseable {
     private static FeedStore open(String filename, boolean create) {
         FeedStore store = new FeedStore(filename);
         try {
+            if (create) {
+                // a committed batch survives the process being killed; fsync only at checkpoints
+                store.query("PRAGMA journal_mode = WAL");
+                store.execute("PRAGMA synchronous = NORMAL");
+            }
             store.prepareSchema(create);
+            if (create) {
+                List<String> problems = store.verify();
+                if (!problems.isEmpty()) {
+                    throw new FeedException(filename + ": rows and stored times disagree ("
+                            + String.join("; ", problems) + "): restore the file or start a new one");
+                }
+            }
             return store;
         } catch (RuntimeException e) {
             store.close();
@@ -137,25 +157,87 @@ public final class FeedStore implements AutoCloseable {
         execute("INSERT OR REPLACE INTO feed_state (key, value) VALUES (?, ?)", CHANGED_DBS_SINCE, time);
     }
 
-    /** Appends the changes of one database and moves its cursor to {@code until}, all or nothing. */
-    public void record(String dbPath, List<Change> changes, long until) {
+    /**
+     * Appends the changes of one database, brings its documents up to date and moves its
+     * cursor to {@code until}, all or nothing, as one numbered batch; answers the number.
+     */
+    public long record(String dbPath, List<Change> changes, long until) {
+        long[] batch = {0};
         inTransaction(() -> {
+            batch[0] = queryLong("SELECT coalesce(max(batch), 0) + 1 FROM feed_batch").getAsLong();
+            Feed.step("begun");
             if (!changes.isEmpty()) {
                 Statement insert = new Statement("INSERT INTO feed_change (db, note_id, unid, note_class,"
-                        + " deleted, modified, items) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                        + " deleted, modified, items, batch) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                Statement upsert = new Statement("INSERT OR REPLACE INTO feed_doc (db, unid, note_id, note_class,"
+                        + " modified, items, batch) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                Statement delete = new Statement("DELETE FROM feed_doc WHERE db = ? AND unid = ?");
                 try {
                     for (Change c : changes) {
                         insert.bind(dbPath, c.noteId(), c.unid(), c.noteClass(), c.deleted() ? 1 : 0,
-                                c.modified(), c.items());
+                                c.modified(), c.items(), batch[0]);
                         insert.stepDone();
                         insert.reset();
+                        if (c.deleted()) {
+                            delete.bind(dbPath, c.unid());
+                            delete.stepDone();
+                            delete.reset();
+                        } else {
+                            upsert.bind(dbPath, c.unid(), c.noteId(), c.noteClass(), c.modified(), c.items(), batch[0]);
+                            upsert.stepDone();
+                            upsert.reset();
+                        }
+                        Feed.step("row");
                     }
                 } finally {
                     insert.close();
+                    upsert.close();
+                    delete.close();
                 }
             }
-            execute("INSERT OR REPLACE INTO feed_cursor (db, since) VALUES (?, ?)", dbPath, until);
+            execute("INSERT INTO feed_batch (batch, db, since, changes) VALUES (?, ?, ?, ?)",
+                    batch[0], dbPath, until, changes.size());
+            Feed.step("batch");
+            execute("INSERT OR REPLACE INTO feed_cursor (db, since, batch) VALUES (?, ?, ?)", dbPath, until, batch[0]);
+            Feed.step("cursor");
         });
+        return batch[0];
+    }
+
+    /**
+     * What disagrees between the rows, the batches and the stored times; empty when they
+     * agree. Each database's cursor must name its last batch with the same time, that batch
+     * must hold as many changes as it says, and no row may belong to a batch after its
+     * database's cursor or to none.
+     */
+    public List<String> verify() {
+        List<String> problems = new ArrayList<>();
+        for (Object[] r : query("SELECT c.db, c.since, c.batch, b.db, b.since, b.changes,"
+                + " (SELECT max(batch) FROM feed_batch WHERE db = c.db),"
+                + " (SELECT count(*) FROM feed_change WHERE batch = c.batch)"
+                + " FROM feed_cursor c LEFT JOIN feed_batch b ON b.batch = c.batch")) {
+            String db = (String) r[0];
+            if (r[3] == null) {
+                problems.add(db + ": its cursor names batch " + r[2] + ", which was never committed");
+            } else if (!db.equals(r[3]) || !r[1].equals(r[4])) {
+                problems.add(db + ": its cursor (batch " + r[2] + ", time " + r[1] + ") is not what the batch stored");
+            } else if (!r[2].equals(r[6])) {
+                problems.add(db + ": batch " + r[6] + " was committed after its cursor's batch " + r[2]);
+            } else if (!r[5].equals(r[7])) {
+                problems.add(db + ": batch " + r[2] + " wrote " + r[5] + " changes but " + r[7] + " are there");
+            }
+        }
+        long orphans = queryLong("SELECT count(*) FROM feed_change WHERE batch NOT IN (SELECT batch FROM feed_batch)"
+                + " OR batch > (SELECT batch FROM feed_cursor WHERE feed_cursor.db = feed_change.db)").getAsLong();
+        long docs = queryLong("SELECT count(*) FROM feed_doc d WHERE NOT EXISTS (SELECT 1 FROM feed_cursor c"
+                + " WHERE c.db = d.db AND c.batch >= d.batch)").getAsLong();
+        if (orphans > 0) {
+            problems.add(orphans + " changes belong to no committed batch");
+        }
+        if (docs > 0) {
+            problems.add(docs + " documents are newer than their database's cursor");
+        }
+        return problems;
     }
 
     /** Runs a query with bound values; each row as an array of column values (Long, Double, String, byte[] or null). */
