@@ -72,7 +72,11 @@ public final class Doctor {
 
     private static void checkStore(FeedStore store, List<Finding> out) {
         List<Object[]> rows = store.query("PRAGMA integrity_check");
-        if (rows.size() == 1 && "ok".equals(rows.get(0)[0])) {
+        List<String> disagree = rows.size() == 1 && "ok".equals(rows.get(0)[0]) ? store.verify() : List.of();
+        if (!disagree.isEmpty()) {
+            out.add(new Finding(Level.FAIL, "store", store.filename() + ": rows and stored times disagree ("
+                    + String.join("; ", disagree) + "): restore it, or start a new file and let the feed catch up"));
+        } else if (rows.size() == 1 && "ok".equals(rows.get(0)[0])) {
             long changes = store.queryLong("SELECT count(*) FROM feed_change").orElse(0);
             out.add(new Finding(Level.OK, "store", store.filename() + ": schema " + FeedStore.SCHEMA_VERSION
                     + ", " + changes + " changes, " + store.cursors().size() + " databases"));

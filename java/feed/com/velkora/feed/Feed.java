@@ -269,9 +269,9 @@ public final class Feed implements AutoCloseable {
             try (TIMEDATE since = Times.toTimedate(store.cursor(canonical).orElse(0));
                     TIMEDATE upTo = new TIMEDATE()) {
                 long table = DominoAPIImpl.NSFDbGetModifiedNoteTable(hDb, noteClasses, since, upTo);
-                step("table");
                 if (table != 0) {
                     try {
+                        step("table");
                         BaseIntRef id = new BaseIntRef();
                         for (boolean more = DominoAPIImpl.IDScan(table, true, id); more;
                                 more = DominoAPIImpl.IDScan(table, false, id)) {

@@ -91,6 +91,8 @@ final class FeedFixtures {
     static final class Db implements AutoCloseable {
         final String path;
         final long handle;
+        /** The items this test wrote, by live note ID: what the notes must hold. */
+        final Map<Integer, Map<String, String>> written = new java.util.TreeMap<>();
 
         Db() {
             this("feed" + ProcessHandle.current().pid() + "/db" + COUNTER.incrementAndGet() + ".nsf");
@@ -110,7 +112,13 @@ final class FeedFixtures {
                     DominoAPIImpl.NSFItemSetText(note, nameValue[i], nameValue[i + 1]);
                 }
                 DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
-                return noteId(note);
+                int id = noteId(note);
+                Map<String, String> items = new java.util.LinkedHashMap<>();
+                for (int i = 0; i < nameValue.length; i += 2) {
+                    items.put(nameValue[i], nameValue[i + 1]);
+                }
+                written.put(id, items);
+                return id;
             } finally {
                 DominoAPIImpl.NSFNoteClose(note);
             }
@@ -122,6 +130,7 @@ final class FeedFixtures {
             try {
                 DominoAPIImpl.NSFItemSetText(note, name, value);
                 DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
+                written.computeIfAbsent(noteId, k -> new java.util.LinkedHashMap<>()).put(name, value);
             } finally {
                 DominoAPIImpl.NSFNoteClose(note);
             }
@@ -129,6 +138,16 @@ final class FeedFixtures {
 
         void delete(int noteId) {
             DominoAPIImpl.NSFNoteDeleteExtended(handle, noteId, 0);
+            written.remove(noteId);
+        }
+
+        /** The UNID of a stored note, as the server reports it. */
+        String unid(int noteId) {
+            try (com.velkora.domino.napi.struct.OID oid = new com.velkora.domino.napi.struct.OID();
+                    com.velkora.domino.napi.struct.TIMEDATE modified = new com.velkora.domino.napi.struct.TIMEDATE()) {
+                DominoAPIImpl.NSFDbGetNoteInfo(handle, noteId, oid, modified, new com.velkora.domino.napi.c.BaseIntRef());
+                return oid.getUNID().toString();
+            }
         }
 
         /** The path as the server spells it, which is what the feed keys its cursors by. */
@@ -157,6 +176,41 @@ final class FeedFixtures {
         } finally {
             C.free(slot);
         }
+    }
+
+    /**
+     * The store's documents against the databases' notes, item by item: one row per live
+     * note (by UNID) and nothing else, each item the test wrote read back from the note and
+     * found with the same text in the row, and no other item in the row.
+     */
+    static void assertStoreMatches(FeedStore store, Db... dbs) {
+        for (Db db : dbs) {
+            Map<String, String> rows = new java.util.TreeMap<>();
+            for (Object[] r : store.query("SELECT unid, items FROM feed_doc WHERE db = ?", db.canonical())) {
+                rows.put((String) r[0], (String) r[1]);
+            }
+            Map<String, Integer> notes = new java.util.TreeMap<>();
+            db.written.keySet().forEach(id -> notes.put(db.unid(id), id));
+            assertEquals(notes.keySet(), rows.keySet(), db.path + ": the documents in the store");
+            for (Map.Entry<String, Integer> n : notes.entrySet()) {
+                String items = rows.get(n.getKey());
+                Map<String, String> expected = db.written.get(n.getValue());
+                long note = DominoAPIImpl.NSFNoteOpen(db.handle, n.getValue(), (short) 0);
+                try {
+                    for (String name : expected.keySet()) {
+                        String inNote = DominoAPIImpl.NSFItemGetText(note, name, (short) 1024);
+                        assertEquals(expected.get(name), inNote, db.path + " note " + n.getValue() + " item " + name);
+                        Object inRow = store.query("SELECT json_extract(?, ?)", items, "$.\"" + name + "\"").get(0)[0];
+                        assertEquals(inNote, inRow, db.path + " note " + n.getValue() + " item " + name + " in " + items);
+                    }
+                } finally {
+                    DominoAPIImpl.NSFNoteClose(note);
+                }
+                Object keys = store.query("SELECT count(*) FROM json_each(?)", items).get(0)[0];
+                assertEquals((long) expected.size(), keys, "no other item in " + items);
+            }
+        }
+        assertEquals(List.of(), store.verify(), "rows, batches and stored times agree");
     }
 
     /** The store's rows for one database, oldest first: note ID, deleted, items. */

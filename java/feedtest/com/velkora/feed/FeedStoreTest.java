@@ -49,6 +49,35 @@ class FeedStoreTest {
         }
     }
 
+    /**
+     * Each way rows and stored times can disagree is found, and a start refuses the file
+     * (a crash cannot cause these: each comes from a change made behind the store's back).
+     */
+    @org.junit.jupiter.params.ParameterizedTest
+    @org.junit.jupiter.params.provider.CsvSource(delimiter = '|', value = {
+        "UPDATE feed_cursor SET since = 99 | is not what the batch stored",
+        "UPDATE feed_cursor SET batch = 7 | never committed",
+        "DELETE FROM feed_change WHERE note_id = 8 | wrote 2 changes but 1 are there",
+        "INSERT INTO feed_batch VALUES (3, 'x.nsf', 5, 0) | committed after its cursor's batch",
+        "UPDATE feed_change SET batch = 9 WHERE note_id = 8 | belong to no committed batch",
+        "UPDATE feed_doc SET batch = 5 | newer than their database's cursor",
+    })
+    void disagreementsAreFoundAndRefusedAtStart(String tamper, String found) {
+        String file = FeedFixtures.storeFile();
+        try (FeedStore store = FeedStore.open(file)) {
+            assertEquals(1L, store.record("x.nsf", List.of(ONE), 1L));
+            assertEquals(2L, store.record("x.nsf", List.of(ONE, GONE), 2L));
+            assertEquals(List.of(), store.verify());
+            assertRows(List.of(row(2, 2)), store.query("SELECT batch, since FROM feed_cursor"));
+            // AB written again by the second batch, CD deleted (it never had a row)
+            assertRows(List.of(row("AB", 4, "{\"a\":1}", 2)), store.query("SELECT unid, note_id, items, batch FROM feed_doc"));
+            store.execute(tamper);
+            assertTrue(String.join("; ", store.verify()).contains(found), store.verify().toString());
+        }
+        FeedException e = assertThrows(FeedException.class, () -> FeedStore.open(file));
+        assertTrue(e.getMessage().contains(found), e.getMessage());
+    }
+
     @Test
     void badFileNamesAreRefused() {
         assertThrows(IllegalArgumentException.class, () -> FeedStore.open(""));
