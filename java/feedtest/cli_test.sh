@@ -77,8 +77,25 @@ expect 2 "^FAIL sqlbridge +wrong architecture: $dir/wrongarch/libsqlbridge\\.so 
 feed run --store "$store"
 expect 3 'change watcher is not loaded' "run without the watcher"
 
-feed run --store "$store" --wait 0
-expect 64 'usage: feed run' "a bad command line"
+feed run --store "$store" --ini "$dir/notes.ini" --once --quiet --wait 50
+expect 0 '^summary: [0-9]+ passes, 0 announcements, [0-9]+ databases synced, 0 changes in [0-9.]+ s' "run --quiet"
+grep -q '^catch-up' "$dir/out" && { echo "FAILED: --quiet printed its passes"; failures=$((failures + 1)); }
+
+# Bad command lines: a clear message, the usage and exit 64.
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  feed $args
+  expect 64 "^feed: $message" "bad command line: $args"
+  expect 64 '^usage: feed run' "bad command line: $args (usage)"
+done <<EOF
+run --store $store --wait 0|--wait must be at least 1 ms
+run --store $store --sweep soon|--sweep takes milliseconds, not soon
+run --store|--store needs a value
+run --once|--store is required
+run --store $store --frobnicate|unknown argument --frobnicate
+sync --store $store|unknown command sync
+|no command
+EOF
 
 # kill -9 in the middle of a large catch-up; the next start finds rows and stored times agreeing.
 kill_store=$dir/killed.sqlite

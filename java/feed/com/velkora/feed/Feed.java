@@ -113,20 +113,55 @@ public final class Feed implements AutoCloseable {
         return quitting;
     }
 
+    /** How often {@link #run} catches up by default when nothing else made it: a minute. */
+    public static final long SWEEP_MILLIS = 60_000;
+
+    /** Told how far the sync of a database has come: notes read of those listed, since when. */
+    public interface Progress {
+        void notes(String db, int read, int listed, long startNanos);
+    }
+
+    /** Notes read between two progress reports. */
+    static final int PROGRESS_EVERY = 1000;
+    private Progress progress = (db, read, listed, start) -> {};
+
+    public void onProgress(Progress p) {
+        progress = p == null ? (db, read, listed, start) -> {} : p;
+    }
+
     /**
      * Runs passes until {@code stop} answers true or the queue is quitting, after one catch-up;
      * {@code each} sees the catch-up and every pass. Each pass waits at most
      * {@code waitMillis} (at least 1: 0 would spin) for the first announcement, so
-     * {@code stop} is asked at least that often.
+     * {@code stop} is asked at least that often. A catch-up ends a pass at least every
+     * {@code sweepMillis}, so a database whose every announcement was lost is still synced.
      */
-    public void run(BooleanSupplier stop, int waitMillis, Consumer<Pass> each) {
+    public void run(BooleanSupplier stop, int waitMillis, long sweepMillis, Consumer<Pass> each) {
         if (waitMillis < 1) {
             throw new IllegalArgumentException("waitMillis must be at least 1, not " + waitMillis);
         }
-        each.accept(catchUp());
-        while (!quitting && !stop.getAsBoolean()) {
-            each.accept(pass(waitMillis));
+        if (sweepMillis < 1) {
+            throw new IllegalArgumentException("sweepMillis must be at least 1, not " + sweepMillis);
         }
+        each.accept(catchUp());
+        long lastSweep = System.nanoTime();
+        while (!quitting && !stop.getAsBoolean()) {
+            Pass p = pass(waitMillis);
+            if (p.caughtUp()) {
+                lastSweep = System.nanoTime();
+            } else if (System.nanoTime() - lastSweep >= sweepMillis * 1_000_000L) {
+                Tally t = new Tally();
+                t.add(p);
+                t.add(catchUp());
+                p = t.pass(p.announcements(), p.unreadable(), true);
+                lastSweep = System.nanoTime();
+            }
+            each.accept(p);
+        }
+    }
+
+    public void run(BooleanSupplier stop, int waitMillis, Consumer<Pass> each) {
+        run(stop, waitMillis, SWEEP_MILLIS, each);
     }
 
     /**
@@ -272,6 +307,9 @@ public final class Feed implements AutoCloseable {
                 if (table != 0) {
                     try {
                         step("table");
+                        int listed = DominoAPIImpl.IDEntries(table);
+                        long start = System.nanoTime();
+                        int done = 0;
                         BaseIntRef id = new BaseIntRef();
                         for (boolean more = DominoAPIImpl.IDScan(table, true, id); more;
                                 more = DominoAPIImpl.IDScan(table, false, id)) {
@@ -280,6 +318,9 @@ public final class Feed implements AutoCloseable {
                                 changes.add(c);
                             }
                             step("read");
+                            if (++done % PROGRESS_EVERY == 0) {
+                                progress.notes(canonical, done, listed, start);
+                            }
                         }
                     } finally {
                         DominoAPIImpl.IDDestroyTable(table);

@@ -9,12 +9,14 @@ import java.util.concurrent.atomic.AtomicBoolean;
  * watcher loaded:
  *
  * <pre>
- *   feed run    --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]
+ *   feed run    --store FILE [--ini NOTES.INI] [--wait MS] [--sweep MS] [--once] [--quiet] [--all-classes]
  *   feed doctor [--store FILE] [--ini NOTES.INI]
  * </pre>
  *
  * {@code run} catches up, then follows the announcements until the server asks add-ins to
- * stop, the queue quits or the process is interrupted; {@code --once} stops after one pass.
+ * stop, the queue quits or the process is interrupted, catching up again at least every
+ * {@code --sweep} ms (a minute); {@code --once} stops after one pass. Long syncs print
+ * progress lines (counts and rate) unless {@code --quiet}; the run ends with a summary.
  * {@code doctor} prints one line per finding, each failure with its fix, and exits 2 when
  * something the feed needs is wrong, 0 otherwise (warnings included).
  */
@@ -27,7 +29,7 @@ public final class FeedMain {
             code = run(args);
         } catch (IllegalArgumentException e) {
             System.err.println("feed: " + e.getMessage());
-            System.err.println("usage: feed run --store FILE [--ini NOTES.INI] [--wait MS] [--once] [--all-classes]");
+            System.err.println("usage: feed run --store FILE [--ini NOTES.INI] [--wait MS] [--sweep MS] [--once] [--quiet] [--all-classes]");
             System.err.println("       feed doctor [--store FILE] [--ini NOTES.INI]");
             code = 64;
         } catch (FeedException e) {
@@ -49,13 +51,17 @@ public final class FeedMain {
         String ini = null;
         int wait = 1000;
         boolean once = false;
+        boolean quiet = false;
+        long sweep = Feed.SWEEP_MILLIS;
         short classes = Feed.NOTE_CLASS_DOCUMENT;
         for (int i = 1; i < args.length; i++) {
             switch (args[i]) {
                 case "--store" -> store = value(args, ++i);
                 case "--ini" -> ini = value(args, ++i);
-                case "--wait" -> wait = parseWait(value(args, ++i));
+                case "--wait" -> wait = (int) Math.min(Integer.MAX_VALUE, parseMillis("--wait", value(args, ++i)));
                 case "--once" -> once = true;
+                case "--quiet" -> quiet = true;
+                case "--sweep" -> sweep = parseMillis("--sweep", value(args, ++i));
                 case "--all-classes" -> classes = Feed.NOTE_CLASS_ALL;
                 default -> throw new IllegalArgumentException("unknown argument " + args[i]);
             }
@@ -72,7 +78,7 @@ public final class FeedMain {
         }
         DominoAPIImpl.NotesInitExtended(ini == null ? new String[] {"feed"} : new String[] {"feed", "=" + ini});
         try {
-            return follow(store, classes, wait, once);
+            return follow(store, classes, wait, sweep, once, quiet);
         } finally {
             DominoAPIImpl.NotesTerm();
         }
@@ -85,19 +91,19 @@ public final class FeedMain {
         return args[i];
     }
 
-    private static int parseWait(String text) {
+    private static long parseMillis(String option, String text) {
         try {
-            int ms = Integer.parseInt(text);
+            long ms = Long.parseLong(text);
             if (ms < 1) {
-                throw new IllegalArgumentException("--wait must be at least 1 ms");
+                throw new IllegalArgumentException(option + " must be at least 1 ms");
             }
             return ms;
         } catch (NumberFormatException e) {
-            throw new IllegalArgumentException("--wait takes milliseconds, not " + text);
+            throw new IllegalArgumentException(option + " takes milliseconds, not " + text);
         }
     }
 
-    private static int follow(String file, short classes, int wait, boolean once) {
+    private static int follow(String file, short classes, int wait, long sweep, boolean once, boolean quiet) {
         AtomicBoolean stop = new AtomicBoolean();
         Thread main = Thread.currentThread();
         Thread hook = new Thread(() -> {
@@ -109,19 +115,33 @@ public final class FeedMain {
             }
         });
         Runtime.getRuntime().addShutdownHook(hook);
+        long start = System.nanoTime();
+        long[] totals = new long[4]; // passes, announcements, databases synced, changes
         try (FeedStore store = FeedStore.open(file); Feed feed = new Feed(store, classes)) {
-            int[] passes = {0};
-            feed.run(() -> stop.get() || (once && passes[0] > 1) || DominoAPIImpl.AddInShouldTerminate(), wait,
+            if (!quiet) {
+                feed.onProgress((db, read, listed, since) -> System.out.printf("progress: %s: %d of %d notes read, %s%n",
+                        db, read, listed, rate(read, since)));
+            }
+            feed.run(() -> stop.get() || (once && totals[0] > 1) || DominoAPIImpl.AddInShouldTerminate(), wait, sweep,
                     pass -> {
-                        if (passes[0]++ == 0) {
-                            print("catch-up", pass);
-                        } else if (pass.announcements() > 0 || pass.unreadable() > 0 || !pass.failed().isEmpty()) {
-                            print("pass", pass);
+                        String what = totals[0]++ == 0 ? "catch-up" : "pass";
+                        totals[1] += pass.announcements();
+                        totals[2] += pass.synced().size();
+                        totals[3] += pass.changes();
+                        // failures are printed even when quiet: they need someone's attention
+                        pass.failed().forEach((path, e) -> System.out.printf(
+                                "%s: %s failed, kept for the next pass: %s%n", what, path, e.getMessage()));
+                        if (!quiet && (what.equals("catch-up") || pass.announcements() > 0 || pass.unreadable() > 0
+                                || pass.changes() > 0)) {
+                            print(what, pass);
                         }
                     });
             if (feed.quitting()) {
                 System.out.println("the queue is quitting: done");
             }
+            System.out.printf("summary: %d passes, %d announcements, %d databases synced, %d changes in %.1f s (%s)%n",
+                    totals[0], totals[1], totals[2], totals[3], (System.nanoTime() - start) / 1e9,
+                    rate(totals[3], start).replace("notes", "changes"));
             return 0;
         } finally {
             try {
@@ -132,14 +152,17 @@ public final class FeedMain {
         }
     }
 
+    private static String rate(long count, long sinceNanos) {
+        double seconds = Math.max(1e-9, (System.nanoTime() - sinceNanos) / 1e9);
+        return String.format("%.0f notes/s", count / seconds);
+    }
+
     private static void print(String what, Feed.Pass p) {
-        p.failed().forEach((path, e) -> System.out.printf("%s: %s failed, kept for the next pass: %s%n",
-                what, path, e.getMessage()));
         System.out.printf("%s: %d announcements, %d databases synced, %d changes%s%s%s%n", what,
                 p.announcements(), p.synced().size(), p.changes(),
                 p.missing().isEmpty() ? "" : ", gone: " + String.join(", ", p.missing()),
                 p.unreadable() == 0 ? "" : ", " + p.unreadable() + " unreadable messages skipped",
-                p.caughtUp() && !what.equals("catch-up") ? ", caught up after a full queue" : "");
+                p.caughtUp() && !what.equals("catch-up") ? ", with a catch-up" : "");
     }
 
     private static int doctor(String ini, String file) {

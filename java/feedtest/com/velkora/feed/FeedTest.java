@@ -193,6 +193,51 @@ class FeedTest {
     }
 
     /**
+     * A database whose every announcement was lost is found by the periodic catch-up of a
+     * running feed, while passes with nothing announced go on; the store then matches it.
+     */
+    @Test
+    void periodicCatchUpFindsADatabaseNeverAnnounced() {
+        try (Db silent = new Db()) {
+            List<Feed.Pass> passes = new java.util.ArrayList<>();
+            long deadline = System.nanoTime() + 20_000_000_000L;
+            feed.run(() -> passes.stream().anyMatch(p -> p.synced().contains(silent.canonical()) && p.changes() == 2)
+                    || System.nanoTime() > deadline, 5, 200, p -> {
+                        passes.add(p);
+                        if (passes.size() == 2) {
+                            // changed while the feed runs, every announcement lost
+                            silent.create("Form", "Memo", "Subject", "announced to nobody");
+                            int id = silent.create("Form", "Memo", "Subject", "changed unannounced");
+                            silent.update(id, "Subject", "changed again");
+                            FeedFixtures.drain();
+                        }
+                    });
+            Feed.Pass found = passes.stream().filter(p -> p.changes() == 2).findFirst()
+                    .orElseThrow(() -> new AssertionError("never caught up: " + passes));
+            assertTrue(found.caughtUp() && found.announcements() == 0, found.toString());
+            assertEquals(List.of(silent.canonical()), found.synced());
+            FeedFixtures.assertStoreMatches(store, silent);
+        }
+    }
+
+    /** A long sync reports its progress every thousand notes, with the number listed. */
+    @Test
+    void longSyncReportsProgress() {
+        try (Db big = new Db()) {
+            for (int i = 0; i < 2_500; i++) {
+                big.create("Form", i % 2 == 0 ? "Order" : "Memo", "Subject", "note " + i);
+            }
+            List<String> reports = new java.util.ArrayList<>();
+            feed.onProgress((db, read, listed, start) -> reports.add(db + " " + read + "/" + listed));
+            assertEquals(2_500, feed.catchUp().changes());
+            assertEquals(List.of(big.canonical() + " 1000/2500", big.canonical() + " 2000/2500"), reports);
+            FeedFixtures.assertStoreMatches(store, big);
+        } finally {
+            FeedFixtures.drain();
+        }
+    }
+
+    /**
      * Whatever is on the queue is handled: a path spelled otherwise syncs the database under
      * its canonical path (one cursor, nothing twice), a database gone since is reported, a
      * message too long for a path is skipped, and an empty one ignored.
