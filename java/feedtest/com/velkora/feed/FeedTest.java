@@ -238,6 +238,95 @@ class FeedTest {
     }
 
     /**
+     * Eight writer threads of a thousand changes each (adds, updates, deletes) against the
+     * running feed: the queue overflows, announcements are lost, and the catch-ups converge
+     * on a store equal to the databases item by item.
+     */
+    @Test
+    void eightWritersAgainstTheRunningFeed() throws Exception {
+        int writers = 8;
+        int changesEach = 1_000;
+        Db[] dbs = new Db[writers];
+        for (int w = 0; w < writers; w++) {
+            dbs[w] = new Db();
+        }
+        try {
+            java.util.concurrent.CountDownLatch done = new java.util.concurrent.CountDownLatch(writers);
+            List<Throwable> errors = java.util.Collections.synchronizedList(new java.util.ArrayList<>());
+            for (int w = 0; w < writers; w++) {
+                Db db = dbs[w];
+                long seed = w;
+                Thread t = new Thread(() -> {
+                    DominoAPIImpl.NotesInitThread();
+                    try {
+                        java.util.Random r = new java.util.Random(seed);
+                        List<Integer> live = new java.util.ArrayList<>();
+                        for (int i = 0; i < changesEach; i++) {
+                            int op = live.size() < 5 ? 0 : r.nextInt(10);
+                            if (op < 4) {
+                                live.add(db.create("Form", "Order", "Subject", "w" + seed + " n" + i, "Total", Integer.toString(i)));
+                            } else if (op < 9) {
+                                db.update(live.get(r.nextInt(live.size())), "Subject", "w" + seed + " changed " + i);
+                            } else {
+                                db.delete(live.remove(r.nextInt(live.size())));
+                            }
+                        }
+                    } catch (Throwable e) {
+                        errors.add(e);
+                    } finally {
+                        DominoAPIImpl.NotesTermThread();
+                        done.countDown();
+                    }
+                }, "writer " + w);
+                t.start();
+            }
+            List<Feed.Pass> passes = new java.util.ArrayList<>();
+            long deadline = System.nanoTime() + 120_000_000_000L;
+            boolean[] quiet = {false};
+            feed.run(() -> quiet[0] || System.nanoTime() > deadline, 10, 300, p -> {
+                passes.add(p);
+                // once the writers are done, a pass with a catch-up that wrote nothing: converged
+                quiet[0] = done.getCount() == 0 && p.caughtUp() && p.changes() == 0 && p.announcements() == 0;
+            });
+            assertEquals(List.of(), errors);
+            assertTrue(quiet[0], "did not converge: " + passes.size() + " passes");
+            assertTrue(passes.stream().anyMatch(p -> p.announcements() >= Feed.QUEUE_QUOTA),
+                    "the queue never reached its quota");
+            assertTrue(passes.stream().allMatch(p -> p.failed().isEmpty()), "no sync failed");
+            FeedFixtures.assertStoreMatches(store, dbs);
+        } finally {
+            for (Db db : dbs) {
+                db.close();
+            }
+            FeedFixtures.drain();
+        }
+    }
+
+    /** A database deleted after its announcement is reported gone; its rows stay, the others go on. */
+    @Test
+    void databaseDeletedWhileAnnounced() {
+        try (Db kept = new Db()) {
+            Db doomed = new Db();
+            String doomedPath = doomed.canonical();
+            int id = doomed.create("Subject", "written before");
+            feed.pass(5_000);
+            doomed.update(id, "Subject", "announced, never read");
+            kept.create("Subject", "still fed");
+            doomed.close();  // closed and deleted with its announcement queued
+
+            Feed.Pass pass = feed.pass(5_000);
+            assertTrue(pass.missing().contains(doomedPath), pass.toString());
+            assertEquals(List.of(kept.canonical()), pass.synced());
+            assertTrue(pass.failed().isEmpty(), pass.toString());
+            FeedFixtures.assertStoreMatches(store, kept);
+            assertRows(List.of(row(id, 0, "{\"Subject\":\"written before\"}")), changes(store, doomedPath));
+            assertEquals(1, store.query("SELECT * FROM feed_doc WHERE db = ?", doomedPath).size());
+            // and a catch-up does not trip over it either
+            assertTrue(feed.catchUp().failed().isEmpty());
+        }
+    }
+
+    /**
      * Whatever is on the queue is handled: a path spelled otherwise syncs the database under
      * its canonical path (one cursor, nothing twice), a database gone since is reported, a
      * message too long for a path is skipped, and an empty one ignored.
