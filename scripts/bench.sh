@@ -46,8 +46,8 @@ java -Djava.library.path="$b/nsfbridge:$b/standin" \
   com.velkora.bench.DxlExportBench
 
 echo
-echo "== Change feed: a full sync into SQLite against the same reads without the store, and a 1% sync"
-cmake --build "$b" --target nsfbridge notes sqlbridge velkora_feed velkora_feed_bench -j2 >/dev/null
-java -Djava.library.path="$b/nsfbridge:$b/standin:$b/sqlbridge" \
+echo "== Change feed: an initial sync of 100,000 notes with its cost split, a 1% sync, freshness (WAL, synchronous=NORMAL)"
+cmake --build "$b" --target nsfbridge notes sqlbridge nsfwatch velkora_feed feedbench velkora_feed_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin:$b/sqlbridge:$b/bench" \
   -cp "$b/java/velkora-domino.jar:$b/java/velkora-sqlite.jar:$b/java/velkora-feed.jar:$b/bench/velkora-feed-bench.jar" \
-  com.velkora.feed.FeedBench
+  com.velkora.feed.FeedBench "$b/nsfwatch/libnsfwatch.so"
