@@ -38,6 +38,7 @@ public final class FeedStore implements AutoCloseable {
         // one row per commit: its database, its stored time and how many changes it wrote
         "CREATE TABLE feed_batch (batch INTEGER PRIMARY KEY, db TEXT NOT NULL, since INTEGER NOT NULL,"
                 + " changes INTEGER NOT NULL)",
+        "CREATE INDEX feed_batch_db ON feed_batch (db, batch)",
         "CREATE TABLE feed_state (key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
         "PRAGMA user_version = " + SCHEMA_VERSION,
     };
