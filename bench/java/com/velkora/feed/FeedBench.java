@@ -221,7 +221,7 @@ public final class FeedBench {
                     DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
                     while (reader.query("SELECT 1 FROM feed_doc WHERE db = ? AND unid = ? AND jsonval(items, 'Subject') = ?",
                             path, unid, value).isEmpty()) {
-                        Thread.onSpinWait();
+                        java.util.concurrent.locks.LockSupport.parkNanos(20_000);
                     }
                     endToEnd[i] = (System.nanoTime() - t0) / 1e3;
                     DominoAPIImpl.NSFNoteClose(note);
