@@ -92,6 +92,7 @@ run --store $store --wait 0|--wait must be at least 1 ms
 run --store $store --sweep soon|--sweep takes milliseconds, not soon
 run --store|--store needs a value
 run --once|--store is required
+run --store $store --ini $dir/none.ini|no settings file at $dir/none.ini
 run --store $store --frobnicate|unknown argument --frobnicate
 sync --store $store|unknown command sync
 |no command
@@ -119,6 +120,9 @@ echo $? > "$dir/rc"; cat "$dir/out"
 expect 0 '^consistent: ([5-9]|[1-3][0-9]) databases committed' "the start after kill -9"
 feed run --store "$kill_store" --ini "$dir/notes.ini" --once --wait 50
 expect 0 '^catch-up: ' "run on the killed store"
+
+feed run --store "$dir/no/such/dir/feed.sqlite" --ini "$dir/notes.ini" --once
+expect 3 "^feed: $dir/no/such/dir/feed\.sqlite: unable to open" "a store that cannot be created"
 
 echo "$failures failures"
 exit $((failures > 0))

@@ -32,7 +32,7 @@ public final class FeedMain {
             System.err.println("usage: feed run --store FILE [--ini NOTES.INI] [--wait MS] [--sweep MS] [--once] [--quiet] [--all-classes]");
             System.err.println("       feed doctor [--store FILE] [--ini NOTES.INI]");
             code = 64;
-        } catch (FeedException e) {
+        } catch (FeedException | com.velkora.domino.napi.DominoException | com.velkora.sqlite.SQLiteException e) {
             System.err.println("feed: " + e.getMessage());
             code = 3;
         }
@@ -75,6 +75,9 @@ public final class FeedMain {
         }
         if (store == null) {
             throw new IllegalArgumentException("--store is required");
+        }
+        if (ini != null && !java.nio.file.Files.isRegularFile(java.nio.file.Path.of(ini))) {
+            throw new IllegalArgumentException("no settings file at " + ini);
         }
         DominoAPIImpl.NotesInitExtended(ini == null ? new String[] {"feed"} : new String[] {"feed", "=" + ini});
         try {

@@ -99,7 +99,11 @@ public final class FeedStore implements AutoCloseable {
             throw new IllegalArgumentException("feed store: no file name");
         }
         this.filename = filename;
-        db = SQLiteImpl.open(filename);
+        try {
+            db = SQLiteImpl.open(filename);
+        } catch (com.velkora.sqlite.SQLiteException e) {
+            throw new FeedException(filename + ": " + e.getMessage(), e);
+        }
         SQLiteImpl.busyTimeout(db, 5_000);
     }
 
