@@ -103,7 +103,7 @@ kill_store=$dir/killed.sqlite
 LD_PRELOAD=$preload "$java" -Xcheck:jni -Djava.library.path="$lp" -cp "$cp" com.velkora.feed.KillChild \
   catch-up "$kill_store" "$dir/notes.ini" 40 500 > "$dir/child" 2>&1 &
 child=$!
-for _ in $(seq 600); do
+for _ in $(seq 1800); do  # up to 3 minutes: a sanitizer build is slow to fill the databases
   [ "$(grep -c '^committed' "$dir/child")" -ge 5 ] && break
   kill -0 "$child" 2>/dev/null || break
   sleep 0.1

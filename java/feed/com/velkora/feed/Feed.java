@@ -25,7 +25,8 @@ import java.util.function.Consumer;
  * announcements silently while the queue is full, so a pass that found the queue at its
  * quota ends with a catch-up: every database the server lists as changed since the last
  * catch-up is synced too. {@link #run} catches up once at start for the same reason (nothing
- * is announced while no feed runs and the queue overflows).
+ * is announced while no feed runs and the queue overflows), and again whenever a sweep
+ * interval passed without one, so a database whose every announcement was lost is found.
  *
  * <p>The runtime must be started and the calling thread registered with it. One thread per
  * feed; the feed never sends the queue a quit message, since that would stop the watcher's
