@@ -201,6 +201,12 @@ public final class FeedBench {
         double[] endToEnd = new double[samples];
         try (FeedStore store = FeedStore.open(file); Feed feed = new Feed(store)) {
             feed.catchUp();
+            java.util.concurrent.atomic.AtomicLong commits = new java.util.concurrent.atomic.AtomicLong();
+            Feed.hook = step -> {
+                if (step.equals("committed")) {
+                    commits.incrementAndGet();
+                }
+            };
             AtomicBoolean stop = new AtomicBoolean();
             Thread runner = new Thread(() -> {
                 DominoAPIImpl.NotesInitThread();
@@ -217,11 +223,20 @@ public final class FeedBench {
                     String value = "fresh " + i;
                     long note = DominoAPIImpl.NSFNoteOpen(hDb, ids[0], (short) 0);
                     DominoAPIImpl.NSFItemSetText(note, "Subject", value);
+                    long seen = commits.get();
                     long t0 = System.nanoTime();
                     DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
-                    while (reader.query("SELECT 1 FROM feed_doc WHERE db = ? AND unid = ? AND jsonval(items, 'Subject') = ?",
-                            path, unid, value).isEmpty()) {
-                        java.util.concurrent.locks.LockSupport.parkNanos(20_000);
+                    // wait for a commit, then look once: polling SQLite meanwhile would compete
+                    // with the feed's own transaction for the file's locks
+                    for (;;) {
+                        while (commits.get() == seen) {
+                            Thread.onSpinWait();
+                        }
+                        seen = commits.get();
+                        if (!reader.query("SELECT 1 FROM feed_doc WHERE db = ? AND unid = ? AND jsonval(items, 'Subject') = ?",
+                                path, unid, value).isEmpty()) {
+                            break;
+                        }
                     }
                     endToEnd[i] = (System.nanoTime() - t0) / 1e3;
                     DominoAPIImpl.NSFNoteClose(note);
@@ -229,6 +244,7 @@ public final class FeedBench {
             } finally {
                 stop.set(true);
                 runner.join();
+                Feed.hook = step -> {};
             }
         }
         System.out.printf("freshness, %d changes in a database of %d notes (WAL, synchronous=NORMAL)%n", samples,
