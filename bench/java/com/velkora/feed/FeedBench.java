@@ -150,8 +150,8 @@ public final class FeedBench {
     }
 
     /**
-     * On a database of its own of {@value #FRESH_NOTES} notes: the stand-in finds modified
-     * notes by walking all of them, which at 100,000 notes alone costs milliseconds a sync.
+     * On a database of its own of {@value #FRESH_NOTES} notes: on the stand-in the cost of
+     * syncing one change grows with the database (milliseconds at 100,000 notes).
      */
     private static void freshness(Path dir, int samples) throws Exception {
         String path = "bench/fresh.nsf";
