@@ -280,6 +280,15 @@ class FeedTest {
                 }, "writer " + w);
                 t.start();
             }
+            // the feed starts once the queue is at its quota: from then on announcements are lost
+            int q = DominoAPIImpl.MQOpen(Feed.QUEUE, 0);
+            try {
+                while (DominoAPIImpl.MQGetCount(q) < Feed.QUEUE_QUOTA && done.getCount() > 0) {
+                    Thread.sleep(1);
+                }
+            } finally {
+                DominoAPIImpl.MQClose(q, 0);
+            }
             List<Feed.Pass> passes = new java.util.ArrayList<>();
             long deadline = System.nanoTime() + 120_000_000_000L;
             boolean[] quiet = {false};
