@@ -100,15 +100,16 @@ namespace {
 // Where plain runs end, for 64 bytes: a bit per byte, set where the byte is not a table's
 // Skip: `string` for gostring (quote, backslash, control bytes, 127 and above, except the
 // bytes of whole UTF-8 sequences), `word` for gobare (white space and other bytes below 33,
-// ",", "]", "}", 127 and above), `space` for white space between values (every byte but
-// tab, line feed, carriage return and space).
+// ",", "]", "}", 127 and above). The stops of white-space runs between values (every byte
+// but tab, line feed, carriage return and space) come from a classification of their own,
+// made only for blocks in which such a run is taken: compact text has none.
 //
 // A set bit only sends the step back to its byte-by-byte path, which follows the tables: a
 // bit set where it need not be costs time, never a result. So a UTF-8 sequence that crosses
 // the block's end stays a stop, and "," and ":", which the loop between values takes on
-// its own, are stops of `space`.
+// its own, are stops of the white-space runs.
 struct Stops {
-    uint64_t string, word, space;
+    uint64_t string, word;
 };
 
 // The bytes of whole UTF-8 sequences as gostring takes them (a lead byte, then exactly its
@@ -130,9 +131,8 @@ inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, ui
     // instruction.
     const __m128i one = _mm_set1_epi8(1), over32 = _mm_set1_epi8(32), over33 = _mm_set1_epi8(33),
                   quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(','),
-                  lower = _mm_set1_epi8(0x20), brace = _mm_set1_epi8('}'), space = _mm_set1_epi8(' '),
-                  tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    uint64_t str = 0, word = 0, blank = 0, high = 0;
+                  lower = _mm_set1_epi8(0x20), brace = _mm_set1_epi8('}');
+    uint64_t str = 0, word = 0, high = 0;
 #pragma GCC unroll 4
     for (int k = 0; k < 64; k += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
@@ -143,11 +143,8 @@ inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, ui
         const __m128i inWord = _mm_andnot_si128(
             _mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(_mm_or_si128(x, lower), brace)),
             _mm_cmpgt_epi8(shifted, over33));
-        const __m128i isBlank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, lf)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)));
         str |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inString))) << k;
         word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inWord))) << k;
-        blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(isBlank))) << k;
         high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << k;
     }
     if (high != 0) {
@@ -168,21 +165,41 @@ inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, ui
         }
         str |= wholeSequences(cont, fromC0 & ~fromE0, fromE0 & ~fromF0, fromF0 & ~fromF8);
     }
-    return {~str, ~word, ~blank};
+    return {~str, ~word};
 #else
-    Stops m{0, 0, 0};
+    Stops m{0, 0};
     uint64_t cont = 0, lead2 = 0, lead3 = 0, lead4 = 0;
     for (int k = 0; k < 64; ++k) {
         const Action a = gostring[s[k]];
         m.string |= static_cast<uint64_t>(a != Action::Skip) << k;
         m.word |= static_cast<uint64_t>(gobare[s[k]] != Action::Skip) << k;
-        m.space |= static_cast<uint64_t>(!isJsonSpace(s[k])) << k;
         cont |= static_cast<uint64_t>(goutf8_continue[s[k]] == Action::Utf8Continue) << k;
         lead2 |= static_cast<uint64_t>(a == Action::Utf8Lead1) << k;
         lead3 |= static_cast<uint64_t>(a == Action::Utf8Lead2) << k;
         lead4 |= static_cast<uint64_t>(a == Action::Utf8Lead3) << k;
     }
     m.string &= ~wholeSequences(cont, lead2, lead3, lead4);
+    return m;
+#endif
+}
+
+// The stops of white-space runs in 64 bytes.
+[[gnu::noinline]] uint64_t classifySpaceBaseline(const unsigned char* s) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r');
+    uint64_t blank = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i isBlank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)));
+        blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(isBlank))) << k;
+    }
+    return ~blank;
+#else
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) m |= static_cast<uint64_t>(!isJsonSpace(s[k])) << k;
     return m;
 #endif
 }
@@ -199,9 +216,6 @@ inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, ui
     const __mmask64 commaOrClose =
         _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(',')) |
         _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('}'));
-    const __mmask64 blank =
-        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(' ')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n')) |
-        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\r'));
     uint64_t plain = printable & ~quoteOrBackslash;
     const __mmask64 high = _mm512_movepi8_mask(x);
     if (high != 0) {
@@ -212,17 +226,26 @@ inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, ui
                                 _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-65)) & ~fromE0, fromE0 & ~fromF0,
                                 fromF0 & ~_mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-9)));
     }
-    return {~plain, ~static_cast<uint64_t>(wordByte & ~commaOrClose), ~static_cast<uint64_t>(blank)};
+    return {~plain, ~static_cast<uint64_t>(wordByte & ~commaOrClose)};
+}
+
+[[gnu::noinline, gnu::target("avx512f,avx512bw")]] uint64_t classifySpaceWide(const unsigned char* s) {
+    const __m512i x = _mm512_loadu_si512(s);
+    return ~static_cast<uint64_t>(
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(' ')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n')) |
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\r')));
 }
 #endif
 
 // How a build of the step classifies a block.
 struct Baseline {
     static Stops classify(const unsigned char* s) { return classifyBaseline(s); }
+    static uint64_t classifySpace(const unsigned char* s) { return classifySpaceBaseline(s); }
 };
 #if defined(SQLBRIDGE_WIDE_SCAN)
 struct Wide {
     static Stops classify(const unsigned char* s) { return classifyWide(s); }
+    static uint64_t classifySpace(const unsigned char* s) { return classifySpaceWide(s); }
 };
 #endif
 
@@ -232,20 +255,34 @@ struct Wide {
 // past the window is read.
 template <class Isa>
 [[gnu::noinline]] Stops classifyTail(const unsigned char* p, uint64_t n, uint64_t left) {
-    if (left == 0) return {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+    if (left == 0) return {~uint64_t{0}, ~uint64_t{0}};
     Stops m;
     if (n >= 64) {
         m = Isa::classify(p + n - 64);
         m.string >>= 64 - left;
         m.word >>= 64 - left;
-        m.space >>= 64 - left;
     } else {
         unsigned char tail[64] = {};
         std::memcpy(tail, p + n - left, left);
         m = Isa::classify(tail);
     }
     const uint64_t past = ~uint64_t{0} << left;
-    return {m.string | past, m.word | past, m.space | past};
+    return {m.string | past, m.word | past};
+}
+
+// The same for the stops of white-space runs.
+template <class Isa>
+[[gnu::noinline]] uint64_t classifySpaceTail(const unsigned char* p, uint64_t n, uint64_t left) {
+    if (left == 0) return ~uint64_t{0};
+    uint64_t m;
+    if (n >= 64) {
+        m = Isa::classifySpace(p + n - 64) >> (64 - left);
+    } else {
+        unsigned char tail[64] = {};
+        std::memcpy(tail, p + n - left, left);
+        m = Isa::classifySpace(tail);
+    }
+    return m | ~uint64_t{0} << left;
 }
 
 // The stops of a window, 64 bytes at a time, classified as the scan reaches them.
@@ -288,7 +325,12 @@ private:
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            const uint64_t all = kRun == Run::String ? stops_.string : kRun == Run::Word ? stops_.word : stops_.space;
+            if (kRun == Run::Space && spaceBase_ != base_) {
+                const uint64_t left = n_ - base_;
+                space_ = left >= 64 ? Isa::classifySpace(p_ + base_) : classifySpaceTail<Isa>(p_, n_, left);
+                spaceBase_ = base_;
+            }
+            const uint64_t all = kRun == Run::String ? stops_.string : kRun == Run::Word ? stops_.word : space_;
             const uint64_t m = all & (~uint64_t{0} << (i - base_));
             if (kRun == Run::String) rest_ = m;
             if (m != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(m));
@@ -305,8 +347,10 @@ private:
     const unsigned char* const p_;
     const uint64_t n_;
     uint64_t base_ = 0;
-    Stops stops_{0, 0, 0};
+    Stops stops_{0, 0};
     uint64_t rest_ = 0;  // stops_.string from the stop answered last on
+    uint64_t space_ = 0;  // the white-space run stops of the block at spaceBase_
+    uint64_t spaceBase_ = ~uint64_t{0};
 };
 
 // The two bytes at s are "," (or, with colon, ":") and a quote: the separator before a
@@ -415,7 +459,7 @@ template <bool kKey, class Isa>
             if (i >= n) goto endOfWindow;
             a = gostruct[p[i]];
             if (a != Action::Skip) break;
-            i = stops.spaceStop(i + 1);
+            i = isJsonSpace(p[i]) ? stops.spaceStop(i + 1) : i + 1;
         }
         if (a == Action::StringOpen) {
         stringOpen:
@@ -451,6 +495,13 @@ template <bool kKey, class Isa>
                 if (depth == 1) candidateStart(i);
                 i = stops.stringStopAfterOpener(i);
                 goto stringBody;
+            }
+            // Pretty-printed text puts white space between the separator and the next
+            // token: the run is skipped here, and a string after it opened at once.
+            if (i + 2 < n && (p[i + 1] == ':' || p[i + 1] == ',') && isJsonSpace(p[i + 2])) {
+                i = stops.spaceStop(i + 3);
+                if (i < n && p[i] == '"') goto stringOpen;
+                continue;
             }
             ++i;
         } else if (a == Action::WordStart) {
