@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The SQLite bridge benchmarks: jsonval against json_extract (native), then row reads and
-# inserts through SQLiteImpl against sqlite-jdbc (one JVM). Optimised build in build-bench/.
+# The SQLite bridge benchmarks: jsonval against json_extract (native; generated documents,
+# then real ones cut into rows), then row reads and inserts through SQLiteImpl against
+# sqlite-jdbc (one JVM); then the Domino bridge's. Optimised build in build-bench/.
 #   scripts/bench.sh [rows]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,12 @@ echo "== NSFSearch: the bridge's callback path per matched note against a plain 
 cmake --build "$b" --target nsfbridge notes velkora_domino velkora_domino_bench -j2 >/dev/null
 java -Djava.library.path="$b/nsfbridge:$b/standin" \
   -cp "$b/java/velkora-domino.jar:$b/bench/velkora-domino-bench.jar" com.velkora.bench.SearchBench
+
+echo
+echo "== The bridge's own cost per call: accessors and strings against their floors (bridgebench)"
+cmake --build "$b" --target nsfbridge notes velkora_domino bridgebench velkora_bridge_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin:$b/bench" \
+  -cp "$b/java/velkora-domino.jar:$b/bench/velkora-bridge-bench.jar" com.velkora.bench.BridgeBench
 
 echo
 echo "== Collections: paging through a 100,000-entry view, the bridge against the stand-in's loop in C"

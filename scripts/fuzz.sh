@@ -27,6 +27,8 @@ fuzz() {
 }
 
 fuzz "$b/sqlbridge/fuzz/fuzz_json" "$root/sqlbridge/fuzz/corpus" corpus
+# Again through the scanner's wide build, which CPUs without VBMI2 only take when asked.
+SQLBRIDGE_JSON_SCAN=avx512 fuzz "$b/sqlbridge/fuzz/fuzz_json" "$root/sqlbridge/fuzz/corpus" corpus
 fuzz "$b/standin/fuzz/fuzz_composite" "$root/standin/fuzz/corpus" corpus-composite
 fuzz "$b/standin/fuzz/fuzz_idfile" "$root/standin/fuzz/corpus-idfile" corpus-idfile
 fuzz "$b/standin/fuzz/fuzz_time_text" "$root/standin/fuzz/corpus-time-text" corpus-time_text

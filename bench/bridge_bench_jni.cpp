@@ -1,0 +1,97 @@
+// The floors of the bridge benchmark: what a call, a string in and a string out cannot
+// avoid, written as plainly as JNI allows, so that BridgeBench's ratios are the bridge's own
+// cost. Benchmark-only; the translation is the stand-in's own OSTranslate, as the bridge's.
+#include <jni.h>
+
+#include <notesapi/os.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+
+// Empty natives of the accessors' shapes.
+JNIEXPORT jint JNICALL Java_com_velkora_bench_BridgeBench_emptyGetInt(JNIEnv*, jclass, jlong, jint) { return 0; }
+JNIEXPORT void JNICALL Java_com_velkora_bench_BridgeBench_emptySetInt(JNIEnv*, jclass, jlong, jint, jint) {}
+JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_emptyGetLong(JNIEnv*, jclass, jlong, jint) { return 0; }
+
+// The JVM's own string calls, each with its release.
+JNIEXPORT jint JNICALL Java_com_velkora_bench_BridgeBench_getStringChars(JNIEnv* env, jclass, jstring s) {
+  const jchar* chars = env->GetStringChars(s, nullptr);
+  const jint first = chars[0];
+  env->ReleaseStringChars(s, chars);
+  return first;
+}
+JNIEXPORT jint JNICALL Java_com_velkora_bench_BridgeBench_getStringUTFChars(JNIEnv* env, jclass, jstring s) {
+  const char* chars = env->GetStringUTFChars(s, nullptr);
+  const jint first = static_cast<unsigned char>(chars[0]);
+  env->ReleaseStringUTFChars(s, chars);
+  return first;
+}
+JNIEXPORT jint JNICALL Java_com_velkora_bench_BridgeBench_getStringCritical(JNIEnv* env, jclass, jstring s) {
+  const jchar* chars = env->GetStringCritical(s, nullptr);
+  const jint first = chars[0];
+  env->ReleaseStringCritical(s, chars);
+  return first;
+}
+// NewString of the UTF-16 units at `units` (count of them), NewStringUTF of the modified
+// UTF-8 at `utf8`: the makers of a String from native text.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_BridgeBench_newString(JNIEnv* env, jclass, jlong units, jint count) {
+  return env->NewString(reinterpret_cast<const jchar*>(units), count);
+}
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_BridgeBench_newStringUTF(JNIEnv* env, jclass, jlong utf8) {
+  return env->NewStringUTF(reinterpret_cast<const char*>(utf8));
+}
+
+// What C.toLMBCSString must do: fetch the characters, have the server translate them,
+// release them, hand back a new terminated block (freed by the caller, as the bridge's).
+JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_floorToLmbcs(JNIEnv* env, jclass, jstring s) {
+  const jsize units = env->GetStringLength(s);
+  char out[128 * 3 + 1];
+  const jchar* chars = env->GetStringCritical(s, nullptr);
+  const WORD n = OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(chars),
+                             static_cast<WORD>(units * 2), out, sizeof out);
+  env->ReleaseStringCritical(s, chars);
+  auto* block = static_cast<char*>(std::malloc(n + 1u));
+  std::memcpy(block, out, n);
+  block[n] = '\0';
+  return reinterpret_cast<jlong>(block);
+}
+
+// What C.getLMBCSString must do: have the server translate the terminated text, make the
+// String of the result.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_BridgeBench_floorFromLmbcs(JNIEnv* env, jclass, jlong address) {
+  const char* text = reinterpret_cast<const char*>(address);
+  const size_t n = std::strlen(text);
+  jchar out[256];
+  const WORD written = OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, text, static_cast<WORD>(n),
+                                   reinterpret_cast<char*>(out), sizeof out);
+  return env->NewString(out, written / 2);
+}
+
+// The translations alone, from C, `times` over: the server's share of both paths.
+JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_translateToLmbcs(JNIEnv*, jclass, jlong units, jint count,
+                                                                           jint times) {
+  char out[128 * 3 + 1];
+  jlong sum = 0;
+  for (jint k = 0; k < times; ++k) {
+    sum += OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(units),
+                       static_cast<WORD>(count * 2), out, sizeof out);
+    sum += out[0];
+  }
+  return sum;
+}
+JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_translateFromLmbcs(JNIEnv*, jclass, jlong address,
+                                                                             jint times) {
+  jchar out[256];
+  jlong sum = 0;
+  for (jint k = 0; k < times; ++k) {
+    const char* text = reinterpret_cast<const char*>(address);
+    sum += OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, text, static_cast<WORD>(std::strlen(text)),
+                       reinterpret_cast<char*>(out), sizeof out);
+    sum += out[0];
+  }
+  return sum;
+}
+
+}  // extern "C"
