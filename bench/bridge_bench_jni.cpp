@@ -3,6 +3,8 @@
 // cost. Benchmark-only; the translation is the stand-in's own OSTranslate, as the bridge's.
 #include <jni.h>
 
+#include <notesapi/callbacks.h>
+#include <notesapi/nsf.h>
 #include <notesapi/os.h>
 
 #include <cstdlib>
@@ -90,6 +92,26 @@ JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_translateFromLmbcs(JN
     sum += OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, text, static_cast<WORD>(std::strlen(text)),
                        reinterpret_cast<char*>(out), sizeof out);
     sum += out[0];
+  }
+  return sum;
+}
+
+// The same ID walk from C with a routine that does nothing: the server's share of a
+// callback walk. Answers the walk's status.
+static STATUS emptyRoutine(void*, NOTEID) { return NOERROR; }
+
+JNIEXPORT jint JNICALL Java_com_velkora_bench_BridgeBench_walkEmpty(JNIEnv*, jclass, jlong hTable) {
+  return IDEnumerate(static_cast<DHANDLE>(hTable), emptyRoutine, nullptr);
+}
+
+// `times` native -> Java calls of `short callback(int)` on the object, the method looked up
+// once: the JVM's own floor for a callback.
+JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_callJava(JNIEnv* env, jclass, jobject target, jint times) {
+  const jmethodID callback = env->GetMethodID(env->GetObjectClass(target), "callback", "(I)S");
+  jlong sum = 0;
+  for (jint k = 0; k < times; ++k) {
+    sum += env->CallShortMethod(target, callback, k);
+    if (env->ExceptionCheck()) return -1;
   }
   return sum;
 }

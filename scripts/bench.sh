@@ -12,7 +12,7 @@ cmake -S "$root" -B "$b" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench -j2 >/dev/null
 
 echo "== jsonval against json_extract"
-"$b/bench/json_bench" "$rows"
+SQLBRIDGE_JSON_SCAN=avx512 "$b/bench/json_bench" "$rows"
 echo
 echo "== the same with the scanner's baseline build"
 SQLBRIDGE_JSON_SCAN=baseline "$b/bench/json_bench" "$rows"

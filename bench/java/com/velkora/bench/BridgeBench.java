@@ -2,6 +2,7 @@ package com.velkora.bench;
 
 import com.velkora.domino.napi.DominoAPIImpl;
 import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.proc.IDENUMERATEPROC;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.nio.charset.StandardCharsets;
@@ -48,6 +49,21 @@ public final class BridgeBench {
     static native long translateToLmbcs(long units, int count, int times);
 
     static native long translateFromLmbcs(long address, int times);
+
+    static native int walkEmpty(long hTable);
+
+    static native long callJava(Object target, int times);
+
+    /** The routine of the walk: the same body whether the bridge or the floor calls it. */
+    static final class Counter extends IDENUMERATEPROC {
+        long sum;
+
+        @Override
+        public short callback(int noteId) {
+            sum += noteId;
+            return 0;
+        }
+    }
 
     /** A block of `n` calls; answers something of the results, so that none is dropped. */
     interface Loop {
@@ -207,6 +223,7 @@ public final class BridgeBench {
                     median(bridge[i]), min(floor[i]), median(floor[i]), ratio, median(paired), row.goal,
                     ratio <= row.goal ? "met" : "MISSED");
         }
+        walk(rounds);
         C.free(asciiLmbcs);
         C.free(mixedLmbcs);
         C.free(mixedUnits);
@@ -215,6 +232,47 @@ public final class BridgeBench {
         if (sink == 42) {
             System.out.println();  // keeps the results alive
         }
+    }
+
+    /**
+     * IDEnumerate over 1,000,000 IDs into a Java routine, per ID, against the same walk from C
+     * with an empty routine plus the JVM's native-to-Java call.
+     */
+    private static void walk(int rounds) {
+        int ids = 1_000_000;
+        long table = DominoAPIImpl.IDCreateTable(4);
+        for (int i = 1; i <= ids; i++) DominoAPIImpl.IDInsert(table, i * 4);
+        if (DominoAPIImpl.IDEntries(table) != ids) throw new IllegalStateException("ID table not filled");
+        Counter counter = new Counter();
+        double[] bridge = new double[rounds];
+        double[] cWalk = new double[rounds];
+        double[] call = new double[rounds];
+        double[] floor = new double[rounds];
+        for (int r = -2; r < rounds; r++) {  // two untimed rounds first
+            long t0 = THREADS.getCurrentThreadCpuTime();
+            counter.sum = 0;
+            DominoAPIImpl.IDEnumerate(table, counter);
+            long t1 = THREADS.getCurrentThreadCpuTime();
+            if (counter.sum != 4L * ids * (ids + 1L) / 2) throw new IllegalStateException("walk missed IDs");
+            if (walkEmpty(table) != 0) throw new IllegalStateException("walk from C failed");
+            long t2 = THREADS.getCurrentThreadCpuTime();
+            sink += callJava(counter, ids);
+            long t3 = THREADS.getCurrentThreadCpuTime();
+            if (r < 0) continue;
+            bridge[r] = (t1 - t0) / (double) ids;
+            cWalk[r] = (t2 - t1) / (double) ids;
+            call[r] = (t3 - t2) / (double) ids;
+            floor[r] = cWalk[r] + call[r];
+        }
+        double[] paired = new double[rounds];
+        for (int r = 0; r < rounds; r++) paired[r] = bridge[r] / floor[r];
+        double ratio = min(bridge) / (min(cWalk) + min(call));
+        System.out.printf("%-38s %7.1f /%7.1f %7.1f /%7.1f %7.2fx %7.2fx %5.2fx %s%n", "IDEnumerate, 1,000,000 IDs, per ID",
+                min(bridge), median(bridge), min(cWalk) + min(call), median(floor), ratio, median(paired), 1.5,
+                ratio <= 1.5 ? "met" : "MISSED");
+        System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  the walk from C, empty routine", "", min(cWalk), median(cWalk));
+        System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  native -> Java call", "", min(call), median(call));
+        DominoAPIImpl.IDDestroyTable(table);
     }
 
     private static double perCall(Loop loop, int calls) {
