@@ -7,6 +7,7 @@
 #include <notesapi/nsf.h>
 #include <notesapi/os.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,6 +114,47 @@ JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_callJava(JNIEnv* env,
     sum += env->CallShortMethod(target, callback, k);
     if (env->ExceptionCheck()) return -1;
   }
+  return sum;
+}
+
+// Reads the number items N0 to N<count - 1> of the note `repeats` times over as the bridge's
+// caller does through Java: each name (UTF-16, made beforehand) translated to LMBCS,
+// NSFItemInfo, the value's pool locked, the number after the type word read, unlocked.
+// Answers the sum of the numbers, or -1 after a failure.
+JNIEXPORT jdouble JNICALL Java_com_velkora_bench_BridgeBench_readItemsC(JNIEnv*, jclass, jlong hNote, jint count,
+                                                                      jint repeats) {
+  struct Name {
+    jchar units[16];
+    WORD bytes;
+  };
+  auto* names = static_cast<Name*>(std::calloc(static_cast<size_t>(count), sizeof(Name)));
+  for (jint k = 0; k < count; ++k) {
+    char ascii[16];
+    const int n = std::snprintf(ascii, sizeof ascii, "N%d", k);
+    for (int j = 0; j < n; ++j) names[k].units[j] = static_cast<unsigned char>(ascii[j]);
+    names[k].bytes = static_cast<WORD>(n * 2);
+  }
+  double sum = 0;
+  for (jint r = 0; r < repeats; ++r) {
+    for (jint k = 0; k < count; ++k) {
+      char name[64];
+      const WORD length = OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(names[k].units),
+                                      names[k].bytes, name, sizeof name);
+      BLOCKID item, value;
+      WORD type = 0;
+      DWORD valueLength = 0;
+      if (NSFItemInfo(static_cast<DHANDLE>(hNote), name, length, &item, &type, &value, &valueLength) != NOERROR) {
+        std::free(names);
+        return -1;
+      }
+      const char* pool = static_cast<const char*>(OSLockObject(value.pool));
+      double number;
+      std::memcpy(&number, pool + value.block + sizeof(WORD), sizeof number);
+      OSUnlockObject(value.pool);
+      sum += number;
+    }
+  }
+  std::free(names);
   return sum;
 }
 

@@ -1,7 +1,10 @@
 package com.velkora.bench;
 
 import com.velkora.domino.napi.DominoAPIImpl;
+import com.velkora.domino.napi.c.BaseIntRef;
+import com.velkora.domino.napi.c.BaseShortRef;
 import com.velkora.domino.napi.c.C;
+import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.proc.IDENUMERATEPROC;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
@@ -53,6 +56,8 @@ public final class BridgeBench {
     static native int walkEmpty(long hTable);
 
     static native long callJava(Object target, int times);
+
+    static native double readItemsC(long hNote, int count, int repeats);
 
     /** The routine of the walk: the same body whether the bridge or the floor calls it. */
     static final class Counter extends IDENUMERATEPROC {
@@ -224,6 +229,7 @@ public final class BridgeBench {
                     ratio <= row.goal ? "met" : "MISSED");
         }
         walk(rounds);
+        items(rounds);
         C.free(asciiLmbcs);
         C.free(mixedLmbcs);
         C.free(mixedUnits);
@@ -273,6 +279,70 @@ public final class BridgeBench {
         System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  the walk from C, empty routine", "", min(cWalk), median(cWalk));
         System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  native -> Java call", "", min(call), median(call));
         DominoAPIImpl.IDDestroyTable(table);
+    }
+
+    /**
+     * 100,000 number items read through NSFItemInfo and C (1,000 passes over a note's 100
+     * items), against the same reads from C, translation of the names included.
+     */
+    private static void items(int rounds) {
+        int count = 100;
+        int repeats = 1_000;
+        String path = "bridgebench" + ProcessHandle.current().pid() + ".nsf";
+        DominoAPIImpl.NSFDbCreate(path, (short) 0, false);
+        long db = DominoAPIImpl.NSFDbOpen(path);
+        long note = DominoAPIImpl.NSFNoteCreate(db);
+        String[] names = new String[count];
+        double expected = 0;
+        for (int k = 0; k < count; k++) {
+            names[k] = "N" + k;
+            DominoAPIImpl.NSFItemSetNumber(note, names[k], k + 0.5);
+            expected += k + 0.5;
+        }
+        expected *= repeats;
+        BLOCKID item = new BLOCKID();
+        BLOCKID value = new BLOCKID();
+        BaseShortRef type = new BaseShortRef();
+        BaseIntRef length = new BaseIntRef();
+        double[] bridge = new double[rounds];
+        double[] floor = new double[rounds];
+        for (int r = -2; r < rounds; r++) {
+            long t0 = THREADS.getCurrentThreadCpuTime();
+            double sum = 0;
+            for (int p = 0; p < repeats; p++) {
+                for (int k = 0; k < count; k++) {
+                    DominoAPIImpl.NSFItemInfo(note, names[k], item, type, value, length);
+                    long pool = DominoAPIImpl.OSLockObject(value.getPool());
+                    sum += C.getDouble(pool, value.getBlock() + 2);
+                    DominoAPIImpl.OSUnlockObject(value.getPool());
+                }
+            }
+            long t1 = THREADS.getCurrentThreadCpuTime();
+            double c = readItemsC(note, count, repeats);
+            long t2 = THREADS.getCurrentThreadCpuTime();
+            if (sum != expected || c != expected) throw new IllegalStateException("items read wrong: " + sum + ", " + c);
+            if (r < 0) continue;
+            bridge[r] = (t1 - t0) / (double) (count * repeats);
+            floor[r] = (t2 - t1) / (double) (count * repeats);
+        }
+        double[] share = new double[rounds];
+        for (int r = 0; r < rounds; r++) share[r] = 1 - floor[r] / bridge[r];
+        double bestShare = 1 - min(floor) / min(bridge);
+        System.out.printf("%-38s %7.1f /%7.1f %7.1f /%7.1f %7.2fx %7.2fx   bridge's share %.0f%% (paired median %.0f%%),"
+                + " goal <= 50%% %s%n", "NSFItemInfo + C reads, per item", min(bridge), median(bridge), min(floor),
+                median(floor), min(bridge) / min(floor), median(ratios(bridge, floor)), 100 * bestShare,
+                100 * median(share), bestShare <= 0.5 ? "met" : "MISSED");
+        System.out.printf("%-38s %16.0f %7.0f items/s (best rounds)%n", "  items/s, bridge / C", 1e9 / min(bridge),
+                1e9 / min(floor));
+        DominoAPIImpl.NSFNoteClose(note);
+        DominoAPIImpl.NSFDbClose(db);
+        DominoAPIImpl.NSFDbDelete(path);
+    }
+
+    private static double[] ratios(double[] a, double[] b) {
+        double[] out = new double[a.length];
+        for (int i = 0; i < a.length; i++) out[i] = a[i] / b[i];
+        return out;
     }
 
     private static double perCall(Loop loop, int calls) {
