@@ -9,7 +9,7 @@ rows=${1:-200000}
 b="$root/build-bench"
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$b" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench -j2 >/dev/null
+cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench rowbenchc -j2 >/dev/null
 
 echo "== jsonval against json_extract"
 SQLBRIDGE_JSON_SCAN=avx512 "$b/bench/json_bench" "$rows"
@@ -23,7 +23,7 @@ jni=/usr/lib/x86_64-linux-gnu/jni
 # pays the kernel's page faults for memory an earlier round handed back (both SQLites
 # allocate through malloc; each insert round builds an 80 MB in-memory database).
 GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967296:glibc.malloc.top_pad=268435456 \
-java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge" \
+java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge:$b/bench" \
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
   com.velkora.bench.RowBench "$rows"
