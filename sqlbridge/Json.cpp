@@ -1,9 +1,9 @@
 // The JSON scanner: five action tables and the one-pass path step.
 //
 // The tables define what the scanner accepts; the step below follows them exactly but
-// does not return to a table dispatch for every byte: where string content and bare words
-// end is read from masks of 64 bytes at a time (StopMasks), separators are taken in a loop
-// of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
+// does not return to a table dispatch for every byte: where string content (whole UTF-8
+// sequences included), bare words and runs of white space between values end is read from
+// masks of 64 bytes at a time (StopMasks), separators are taken in a loop of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
 // key about 1.35 times the cost of a trivial SQL function, last key about 2.45 times (2.55
 // with the baseline build), against json_extract's 6.2 to 7.5 times.
 
@@ -325,10 +325,11 @@ private:
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            if (kRun == Run::Space && spaceBase_ != base_) {
+            // 0 stands for "not classified yet": a block of nothing but white space is
+            // then classified again at each run, which costs time only.
+            if (kRun == Run::Space && space_ == 0) {
                 const uint64_t left = n_ - base_;
                 space_ = left >= 64 ? Isa::classifySpace(p_ + base_) : classifySpaceTail<Isa>(p_, n_, left);
-                spaceBase_ = base_;
             }
             const uint64_t all = kRun == Run::String ? stops_.string : kRun == Run::Word ? stops_.word : space_;
             const uint64_t m = all & (~uint64_t{0} << (i - base_));
@@ -340,6 +341,7 @@ private:
 
     [[gnu::always_inline]] void load(uint64_t base) {
         base_ = base;
+        space_ = 0;
         const uint64_t left = n_ - base;
         stops_ = left >= 64 ? Isa::classify(p_ + base) : classifyTail<Isa>(p_, n_, left);
     }
@@ -349,8 +351,7 @@ private:
     uint64_t base_ = 0;
     Stops stops_{0, 0};
     uint64_t rest_ = 0;  // stops_.string from the stop answered last on
-    uint64_t space_ = 0;  // the white-space run stops of the block at spaceBase_
-    uint64_t spaceBase_ = ~uint64_t{0};
+    uint64_t space_ = 0;  // the white-space run stops of the block, 0 until classified
 };
 
 // The two bytes at s are "," (or, with colon, ":") and a quote: the separator before a
@@ -459,7 +460,8 @@ template <bool kKey, class Isa>
             if (i >= n) goto endOfWindow;
             a = gostruct[p[i]];
             if (a != Action::Skip) break;
-            i = isJsonSpace(p[i]) ? stops.spaceStop(i + 1) : i + 1;
+            // Below 33 a Skip byte is white space; "," and ":" are above.
+            i = p[i] <= ' ' ? stops.spaceStop(i + 1) : i + 1;
         }
         if (a == Action::StringOpen) {
         stringOpen:
@@ -498,7 +500,8 @@ template <bool kKey, class Isa>
             }
             // Pretty-printed text puts white space between the separator and the next
             // token: the run is skipped here, and a string after it opened at once.
-            if (i + 2 < n && (p[i + 1] == ':' || p[i + 1] == ',') && isJsonSpace(p[i + 2])) {
+            // The first test fails at once in compact text.
+            if (i + 2 < n && p[i + 2] <= ' ' && isJsonSpace(p[i + 2]) && (p[i + 1] == ':' || p[i + 1] == ',')) {
                 i = stops.spaceStop(i + 3);
                 if (i < n && p[i] == '"') goto stringOpen;
                 continue;
