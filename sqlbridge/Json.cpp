@@ -572,9 +572,10 @@ template <bool kKey>
 bool chooseWideScan() {
 #if defined(SQLBRIDGE_WIDE_SCAN)
     __builtin_cpu_init();
+    // LZCNT is not asked for (clang cannot): every CPU with BMI2 has it.
     const bool runs = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                       __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                      __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+                      __builtin_cpu_supports("popcnt");
     const char* pick = std::getenv("SQLBRIDGE_JSON_SCAN");
     if (pick != nullptr && std::strcmp(pick, "baseline") == 0) return false;
     if (pick != nullptr && std::strcmp(pick, "avx512") == 0) return runs;

@@ -428,7 +428,7 @@ TEST(Scanner, RunsTheBuildThatTheCpuAndTheSettingChoose) {
     __builtin_cpu_init();
     const bool runsWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                          __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+                          __builtin_cpu_supports("popcnt");
     const bool wideByDefault = runsWide && __builtin_cpu_supports("avx512vbmi2");
 #else
     const bool runsWide = false, wideByDefault = false;
