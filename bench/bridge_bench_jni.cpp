@@ -97,6 +97,35 @@ JNIEXPORT jlong JNICALL Java_com_velkora_bench_BridgeBench_translateFromLmbcs(JN
   return sum;
 }
 
+// What DominoAPIImpl.NSFItemGetText must do: the name's characters fetched and translated,
+// the server's call into a buffer of `bufferLength`, its text translated back into a String.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_BridgeBench_floorItemGetText(JNIEnv* env, jclass, jlong hNote,
+                                                                             jstring itemName, jint bufferLength) {
+  const jsize units = env->GetStringLength(itemName);
+  char name[128 * 3 + 1];
+  const jchar* chars = env->GetStringCritical(itemName, nullptr);
+  const WORD n = OSTranslate(OS_TRANSLATE_UNICODE_TO_LMBCS, reinterpret_cast<const char*>(chars),
+                             static_cast<WORD>(units * 2), name, sizeof name - 1);
+  env->ReleaseStringCritical(itemName, chars);
+  name[n] = '\0';
+  char text[1024];
+  const WORD length = NSFItemGetText(static_cast<DHANDLE>(hNote), name, text, static_cast<WORD>(bufferLength));
+  jchar out[1024];
+  const WORD written = OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, text, length, reinterpret_cast<char*>(out), sizeof out);
+  return env->NewString(out, written / 2);
+}
+
+// What DominoAPIImpl.NSFDbUserNameGet must do: the server's call, the name translated into
+// a String.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_BridgeBench_floorUserName(JNIEnv* env, jclass, jlong hDb) {
+  char name[257] = {};
+  if (NSFDbUserNameGet(static_cast<DHANDLE>(hDb), name, 256) != NOERROR) return nullptr;
+  jchar out[512];
+  const WORD written = OSTranslate(OS_TRANSLATE_LMBCS_TO_UNICODE, name, static_cast<WORD>(std::strlen(name)),
+                                   reinterpret_cast<char*>(out), sizeof out);
+  return env->NewString(out, written / 2);
+}
+
 // The same ID walk from C with a routine that does nothing: the server's share of a
 // callback walk. Answers the walk's status.
 static STATUS emptyRoutine(void*, NOTEID) { return NOERROR; }

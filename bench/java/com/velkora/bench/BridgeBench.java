@@ -59,6 +59,10 @@ public final class BridgeBench {
 
     static native double readItemsC(long hNote, int count, int repeats);
 
+    static native String floorItemGetText(long hNote, String itemName, int bufferLength);
+
+    static native String floorUserName(long hDb);
+
     /** The routine of the walk: the same body whether the bridge or the floor calls it. */
     static final class Counter extends IDENUMERATEPROC {
         long sum;
@@ -157,6 +161,35 @@ public final class BridgeBench {
                 return sum;
             }, 1.3));
         }
+        // Wrappers: a name in and a text out, a name out.
+        String path = "bridgewrap" + ProcessHandle.current().pid() + ".nsf";
+        DominoAPIImpl.NSFDbCreate(path, (short) 0, false);
+        long db = DominoAPIImpl.NSFDbOpen(path);
+        long note = DominoAPIImpl.NSFNoteCreate(db);
+        DominoAPIImpl.NSFItemSetText(note, "Subject", mixed);
+        if (!mixed.equals(DominoAPIImpl.NSFItemGetText(note, "Subject", (short) 256))
+                || !mixed.equals(floorItemGetText(note, "Subject", 256))
+                || !DominoAPIImpl.NSFDbUserNameGet(db).equals(floorUserName(db))) {
+            throw new IllegalStateException("the wrapper floors do not answer as the bridge");
+        }
+        rows.add(new Row("NSFItemGetText, a name in, mixed out", n -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) sum += DominoAPIImpl.NSFItemGetText(note, "Subject", (short) 256).length();
+            return sum;
+        }, n -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) sum += floorItemGetText(note, "Subject", 256).length();
+            return sum;
+        }, 1.3));
+        rows.add(new Row("NSFDbUserNameGet, a name out", n -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) sum += DominoAPIImpl.NSFDbUserNameGet(db).length();
+            return sum;
+        }, n -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) sum += floorUserName(db).length();
+            return sum;
+        }, 1.3));
         // The pieces of the floors, for reading the ratios above.
         rows.add(new Row("  GetStringChars + Release, mixed", null, n -> {
             long sum = 0;
@@ -230,6 +263,9 @@ public final class BridgeBench {
         }
         walk(rounds);
         items(rounds);
+        DominoAPIImpl.NSFNoteClose(note);
+        DominoAPIImpl.NSFDbClose(db);
+        DominoAPIImpl.NSFDbDelete(path);
         C.free(asciiLmbcs);
         C.free(mixedLmbcs);
         C.free(mixedUnits);
