@@ -259,7 +259,7 @@ public final class BridgeBench {
             double ratio = min(bridge[i]) / min(floor[i]);
             System.out.printf("%-38s %7.1f /%7.1f %7.1f /%7.1f %7.2fx %7.2fx %5.2fx %s%n", row.name, min(bridge[i]),
                     median(bridge[i]), min(floor[i]), median(floor[i]), ratio, median(paired), row.goal,
-                    ratio <= row.goal ? "met" : "MISSED");
+                    verdict(ratio, median(paired), row.goal));
         }
         walk(rounds);
         items(rounds);
@@ -311,7 +311,7 @@ public final class BridgeBench {
         double ratio = min(bridge) / (min(cWalk) + min(call));
         System.out.printf("%-38s %7.1f /%7.1f %7.1f /%7.1f %7.2fx %7.2fx %5.2fx %s%n", "IDEnumerate, 1,000,000 IDs, per ID",
                 min(bridge), median(bridge), min(cWalk) + min(call), median(floor), ratio, median(paired), 1.5,
-                ratio <= 1.5 ? "met" : "MISSED");
+                verdict(ratio, median(paired), 1.5));
         System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  the walk from C, empty routine", "", min(cWalk), median(cWalk));
         System.out.printf("%-38s %16s %7.1f /%7.1f%n", "  native -> Java call", "", min(call), median(call));
         DominoAPIImpl.IDDestroyTable(table);
@@ -373,6 +373,14 @@ public final class BridgeBench {
         DominoAPIImpl.NSFNoteClose(note);
         DominoAPIImpl.NSFDbClose(db);
         DominoAPIImpl.NSFDbDelete(path);
+    }
+
+    /**
+     * The goal by both figures: on a loaded machine the best rounds of two sides are single
+     * lucky moments, and their ratio swings more than the median of the paired rounds.
+     */
+    private static String verdict(double best, double paired, double goal) {
+        return (paired <= goal ? "met" : "MISSED") + " (paired), " + (best <= goal ? "met" : "MISSED") + " (best)";
     }
 
     private static double[] ratios(double[] a, double[] b) {
