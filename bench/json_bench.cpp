@@ -1,10 +1,12 @@
-// jsonval against SQLite's json_extract on the same generated documents, beside the
-// floor: a custom function that only answers the document's length.
+// jsonval against SQLite's json_extract, beside the floor (a custom function that only
+// answers the document's length): on generated documents, then on real ones cut into rows
+// (tweets indented and compact, GitHub events, plugins, ticketing performances, numbers).
 //
-//   json_bench [rows] [rounds]
+//   json_bench [rows] [rounds] [only]
 //
 // Prints rows per second of thread CPU time for each query (best of the rounds, the
-// queries interleaved) and the ratios.
+// queries interleaved) and the ratios. The real tables hold about rows * 80 bytes each,
+// from the directory JSON_BENCH_DATA (the build's default, or the environment's).
 
 #include "Functions.h"
 #include "Json.h"
@@ -12,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -65,25 +68,176 @@ double threadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double bestRowsPerSecond(sqlite3* db, const std::string& sql, int rounds, long long rows) {
-    if (!only.empty() && sql.find(only) == std::string::npos) return 1;
+// Rows/s of one pass of the query over its table; the query counts the rows with a value,
+// answered through *counted.
+double rowsPerSecond(sqlite3* db, const std::string& sql, long long rows, long long* counted) {
     sqlite3_stmt* s = nullptr;
     check(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), db, sql.c_str());
-    double best = 0;
+    const double t0 = threadSeconds();
+    check(sqlite3_step(s), db, sql.c_str());
+    *counted = sqlite3_column_int64(s, 0);
+    const double t1 = threadSeconds();
+    sqlite3_finalize(s);
+    return rows / (t1 - t0);
+}
+
+struct Path {
+    const char* name;
+    std::string jsonval, extract;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs the floor and each path's jsonval and json_extract over one table, the queries
+// interleaved round by round, and prints the table's lines. Every path must answer the same
+// number of values through both functions (all rows when allRows), so that both did the
+// same work.
+void runTable(sqlite3* db, const std::string& table, long long rows, int rounds, const std::vector<Path>& paths,
+              bool allRows) {
+    auto query = [&](const std::string& expr) { return "SELECT count(" + expr + ") FROM " + table; };
+    auto wanted = [&](const std::string& expr) { return only.empty() || query(expr).find(only) != std::string::npos; };
+    // Rounds interleave the queries, so a busy moment on a shared machine slows them alike.
+    // Each round's jsonval and json_extract run back to back; the median of those paired
+    // ratios is the figure least moved by the machine's other load, beside the ratio of
+    // the best rounds.
+    const size_t k = paths.size();
+    double floor = 0;
+    std::vector<double> jv(k, 0), je(k, 0);
+    std::vector<std::vector<double>> paired(k), jvRounds(k);
+    std::vector<double> floorRounds;
     for (int r = 0; r < rounds; ++r) {
-        const double t0 = threadSeconds();
-        check(sqlite3_step(s), db, sql.c_str());
-        const long long counted = sqlite3_column_int64(s, 0);
-        const double t1 = threadSeconds();
-        check(sqlite3_reset(s), db, sql.c_str());
-        if (counted != rows) {
-            std::fprintf(stderr, "%s: %lld of %lld rows answered a value\n", sql.c_str(), counted, rows);
+        long long counted = 0;
+        const double f = rowsPerSecond(db, query("doclen(doc)"), rows, &counted);
+        floor = std::max(floor, f);
+        floorRounds.push_back(f);
+        for (size_t i = 0; i < k; ++i) {
+            if (!wanted(paths[i].jsonval) && !wanted(paths[i].extract)) continue;
+            long long cv = 0, ce = 0;
+            const double v = rowsPerSecond(db, query(paths[i].jsonval), rows, &cv);
+            const double e = rowsPerSecond(db, query(paths[i].extract), rows, &ce);
+            if (cv != ce || cv == 0 || (allRows && cv != rows)) {
+                std::fprintf(stderr, "%s, %s: jsonval answered %lld values, json_extract %lld, of %lld rows\n",
+                             table.c_str(), paths[i].name, cv, ce, rows);
+                std::exit(1);
+            }
+            jv[i] = std::max(jv[i], v);
+            je[i] = std::max(je[i], e);
+            paired[i].push_back(v / e);
+            jvRounds[i].push_back(v);
+        }
+    }
+    std::printf("%-34s %12.0f rows/s\n", "floor: doclen(doc)", floor);
+    std::printf("%-24s %14s %14s %10s %14s %14s %22s %16s\n", "path", "jsonval rows/s", "json_extract", "jv/je",
+                "jv cost/floor", "je cost/floor", "paired: median (range)", "jv/floor median");
+    for (size_t i = 0; i < k; ++i) {
+        if (paired[i].empty()) continue;
+        std::vector<double>& p = paired[i];
+        std::sort(p.begin(), p.end());
+        // Per round, the floor's time over jsonval's: the cost that the figure beside it
+        // (best rounds) gives, less moved by a single lucky round.
+        std::vector<double> costs;
+        for (size_t r = 0; r < jvRounds[i].size(); ++r) costs.push_back(floorRounds[r] / jvRounds[i][r]);
+        std::printf("%-24s %14.0f %14.0f %9.2fx %14.2f %14.2f %8.2fx (%.2f-%.2f) %16.2f\n", paths[i].name, jv[i], je[i],
+                    jv[i] / je[i], floor / jv[i], floor / je[i], median(p), p.front(), p.back(), median(costs));
+    }
+}
+
+std::string readFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return {};
+    std::string s;
+    char buf[65536];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, got);
+    std::fclose(f);
+    return s;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The direct members of a container as the text writes them, byte for byte, white space
+// inside them included: the key (with its quotes; empty in an array) and the value.
+struct Member {
+    std::string key, value;
+};
+
+std::vector<Member> members(const std::string& c) {
+    std::vector<Member> out;
+    int depth = 0;
+    bool inString = false;
+    size_t start = std::string::npos;
+    std::string key;
+    auto token = [&](size_t end) {
+        while (end > start && isSpace(c[end - 1])) --end;
+        std::string t = c.substr(start, end - start);
+        start = std::string::npos;
+        return t;
+    };
+    for (size_t i = 0; i < c.size(); ++i) {
+        const char ch = c[i];
+        if (inString) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (depth == 1 && start == std::string::npos && !isSpace(ch) && ch != ',' && ch != ':' && ch != ']' &&
+            ch != '}')
+            start = i;
+        if (ch == '"') {
+            inString = true;
+        } else if (ch == '{' || ch == '[') {
+            ++depth;
+        } else if ((ch == '}' || ch == ']') && --depth == 0) {
+            if (start != std::string::npos) out.push_back({key, token(i)});
+            break;
+        } else if (depth == 1 && ch == ':') {
+            key = token(i);
+        } else if (depth == 1 && ch == ',') {
+            out.push_back({key, token(i)});
+            key.clear();
+        }
+    }
+    return out;
+}
+
+// The value at a path of keys.
+std::string at(std::string c, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        std::string found;
+        for (Member& m : members(c))
+            if (m.key == std::string("\"") + key + "\"") found = std::move(m.value);
+        if (found.empty()) {
+            std::fprintf(stderr, "no member %s\n", key);
             std::exit(1);
         }
-        best = std::max(best, rows / (t1 - t0));
+        c = std::move(found);
     }
-    sqlite3_finalize(s);
-    return best;
+    return c;
+}
+
+// Fills a table with the pieces, repeated in order until it holds about `bytes` bytes.
+long long fill(sqlite3* db, const std::string& table, const std::vector<std::string>& pieces, long long bytes,
+               long long* total) {
+    check(sqlite3_exec(db, ("CREATE TABLE " + table + "(doc TEXT)").c_str(), nullptr, nullptr, nullptr), db, "create");
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* ins = nullptr;
+    check(sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (?)").c_str(), -1, &ins, nullptr), db, "insert");
+    long long rows = 0;
+    *total = 0;
+    do {
+        for (const std::string& d : pieces) {
+            sqlite3_bind_text(ins, 1, d.data(), static_cast<int>(d.size()), SQLITE_STATIC);
+            check(sqlite3_step(ins), db, "insert");
+            sqlite3_reset(ins);
+            ++rows;
+            *total += static_cast<long long>(d.size());
+        }
+    } while (*total < bytes);
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    return rows;
 }
 
 }  // namespace
@@ -92,6 +246,8 @@ int main(int argc, char** argv) {
     const long long rows = argc > 1 ? std::atoll(argv[1]) : 200000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
     only = argc > 3 ? argv[3] : "";  // run only the queries that contain this text (profiling)
+    const char* dataDir = std::getenv("JSON_BENCH_DATA");
+    const std::string data = dataDir != nullptr ? dataDir : JSON_BENCH_DATA;
     sqlite3* db = nullptr;
     check(sqlite3_open(":memory:", &db), db, "open");
     sqlbridge::init_sqlite_custom(db);
@@ -112,39 +268,87 @@ int main(int argc, char** argv) {
     sqlite3_finalize(ins);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
 
-    std::printf("SQLite %s, %lld documents, %.0f bytes on average, rows/s of thread CPU time, best of %d interleaved rounds, "
-                "jsonval's %s scan\n",
-                sqlite3_libversion(), rows, static_cast<double>(bytes) / rows, rounds, sqlbridge::jsonScanKind());
-    struct Path { const char* name; const char* jsonval; const char* extract; } paths[] = {
-        {"first key", "jsonval(doc,'id')", "json_extract(doc,'$.id')"},
-        {"last key", "jsonval(doc,'status')", "json_extract(doc,'$.status')"},
-        {"nested path with index", "jsonval(doc,'address','geo',1)", "json_extract(doc,'$.address.geo[1]')"},
+    std::printf("SQLite %s, rows/s of thread CPU time, best of %d interleaved rounds, jsonval's %s scan\n",
+                sqlite3_libversion(), rounds, sqlbridge::jsonScanKind());
+    std::printf("\n-- generated documents: %lld rows, %.0f bytes on average\n", rows, static_cast<double>(bytes) / rows);
+    runTable(db, "docs", rows, rounds,
+             {{"first key", "jsonval(doc,'id')", "json_extract(doc,'$.id')"},
+              {"last key", "jsonval(doc,'status')", "json_extract(doc,'$.status')"},
+              {"nested path with index", "jsonval(doc,'address','geo',1)", "json_extract(doc,'$.address.geo[1]')"}},
+             true);
+
+    // The real documents, cut into rows as their files hold them, repeated up to about the
+    // generated table's volume / 5 each.
+    struct Real {
+        const char* title;
+        const char* table;
+        std::vector<std::string> pieces;
+        std::vector<Path> paths;
+        bool allRows;  // every path answers a value in every row
     };
-    // Rounds interleave the queries, so a busy moment on a shared machine slows them alike.
-    // Each round's jsonval and json_extract run back to back; the median of those paired
-    // ratios is the figure least moved by the machine's other load, beside the ratio of
-    // the best rounds.
-    double floor = 0, jv[3] = {0, 0, 0}, je[3] = {0, 0, 0};
-    std::vector<double> paired[3];
-    for (int r = 0; r < rounds; ++r) {
-        floor = std::max(floor, bestRowsPerSecond(db, "SELECT count(doclen(doc)) FROM docs", 1, rows));
-        for (int k = 0; k < 3; ++k) {
-            const double v = bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].jsonval + ") FROM docs", 1, rows);
-            const double e = bestRowsPerSecond(db, std::string("SELECT count(") + paths[k].extract + ") FROM docs", 1, rows);
-            jv[k] = std::max(jv[k], v);
-            je[k] = std::max(je[k], e);
-            paired[k].push_back(v / e);
+    auto values = [](const std::vector<Member>& ms) {
+        std::vector<std::string> v;
+        for (const Member& m : ms) v.push_back(m.value);
+        return v;
+    };
+    auto keyPaths = [](const char* early, const char* last, const char* nestedName, const char* nestedJv,
+                       const char* nestedJe) {
+        return std::vector<Path>{
+            {"early key", std::string("jsonval(doc,'") + early + "')", std::string("json_extract(doc,'$.") + early + "')"},
+            {"last key", std::string("jsonval(doc,'") + last + "')", std::string("json_extract(doc,'$.") + last + "')"},
+            {nestedName, nestedJv, nestedJe}};
+    };
+    const std::string twitter = readFile(data + "/twitter.json"), twitterEscaped = readFile(data + "/twitterescaped.json"),
+                      events = readFile(data + "/github_events.json"), plugins = readFile(data + "/update-center.json"),
+                      citm = readFile(data + "/citm_catalog.json"), numbers = readFile(data + "/numbers.json");
+    if (twitter.empty() || twitterEscaped.empty() || events.empty() || plugins.empty() || citm.empty() ||
+        numbers.empty()) {
+        std::printf("\n(no real documents in %s: set JSON_BENCH_DATA)\n", data.c_str());
+        sqlite3_close(db);
+        return 0;
+    }
+    // The numbers array in rows of 100, as the file separates them.
+    std::vector<std::string> numberRows;
+    {
+        const std::vector<Member> all = members(numbers);
+        for (size_t k = 0; k + 100 <= all.size(); k += 100) {
+            std::string row = "[";
+            for (size_t j = k; j < k + 100; ++j) row += (j > k ? "," : "") + all[j].value;
+            numberRows.push_back(row + "]");
         }
     }
-    std::printf("%-34s %12.0f rows/s\n", "floor: doclen(doc)", floor);
-    std::printf("%-24s %14s %14s %10s %14s %14s %22s\n", "path", "jsonval rows/s", "json_extract", "jv/je", "jv cost/floor",
-                "je cost/floor", "paired: median (range)");
-    for (int k = 0; k < 3; ++k) {
-        std::vector<double>& p = paired[k];
-        std::sort(p.begin(), p.end());
-        const double median = p.size() % 2 ? p[p.size() / 2] : (p[p.size() / 2 - 1] + p[p.size() / 2]) / 2;
-        std::printf("%-24s %14.0f %14.0f %9.2fx %14.2f %14.2f %8.2fx (%.2f-%.2f)\n", paths[k].name, jv[k], je[k],
-                    jv[k] / je[k], floor / jv[k], floor / je[k], median, p.front(), p.back());
+    const char* tweetUserJv = "jsonval(doc,'user','screen_name')";
+    const char* tweetUserJe = "json_extract(doc,'$.user.screen_name')";
+    std::vector<Real> reals = {
+        {"tweets, indented (twitter.json, statuses; 23 members, the last wanted)", "tweets",
+         values(members(at(twitter, {"statuses"}))),
+         keyPaths("created_at", "lang", "nested: user.screen_name", tweetUserJv, tweetUserJe), true},
+        {"tweets, compact, non-ASCII escaped (twitterescaped.json, statuses)", "tweets_compact",
+         values(members(at(twitterEscaped, {"statuses"}))),
+         keyPaths("created_at", "lang", "nested: user.screen_name", tweetUserJv, tweetUserJe), true},
+        {"GitHub events, indented (github_events.json)", "events", values(members(events)),
+         keyPaths("type", "id", "nested: repo.name", "jsonval(doc,'repo','name')", "json_extract(doc,'$.repo.name')"),
+         true},
+        {"plugins, compact (update-center.json, plugins)", "plugins", values(members(at(plugins, {"plugins"}))),
+         keyPaths("buildDate", "wiki", "nested: developers[0].name", "jsonval(doc,'developers',0,'name')",
+                  "json_extract(doc,'$.developers[0].name')"),
+         false},
+        {"performances, indented (citm_catalog.json, performances)", "performances",
+         values(members(at(citm, {"performances"}))),
+         keyPaths("eventId", "venueCode", "nested: prices[0].amount", "jsonval(doc,'prices',0,'amount')",
+                  "json_extract(doc,'$.prices[0].amount')"),
+         true},
+        {"numbers, 100 to a row (numbers.json)", "numbers", numberRows,
+         {{"early: element 0", "jsonval(doc,0)", "json_extract(doc,'$[0]')"},
+          {"last: element 99", "jsonval(doc,99)", "json_extract(doc,'$[99]')"}},
+         true},
+    };
+    for (const Real& r : reals) {
+        long long total = 0;
+        const long long n = fill(db, r.table, r.pieces, bytes / 5, &total);
+        std::printf("\n-- %s: %zu pieces, %lld rows, %.0f bytes on average\n", r.title, r.pieces.size(), n,
+                    static_cast<double>(total) / n);
+        runTable(db, r.table, n, rounds, r.paths, r.allRows);
     }
     sqlite3_close(db);
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The SQLite bridge benchmarks: jsonval against json_extract (native), then row reads and
-# inserts through SQLiteImpl against sqlite-jdbc (one JVM). Optimised build in build-bench/.
+# The SQLite bridge benchmarks: jsonval against json_extract (native; generated documents,
+# then real ones cut into rows), then row reads and inserts through SQLiteImpl against
+# sqlite-jdbc (one JVM); then the Domino bridge's. Optimised build in build-bench/.
 #   scripts/bench.sh [rows]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,10 +9,10 @@ rows=${1:-200000}
 b="$root/build-bench"
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$b" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench -j2 >/dev/null
+cmake --build "$b" --target json_bench sqlbridge velkora_sqlite velkora_sqlite_bench rowbenchc -j2 >/dev/null
 
 echo "== jsonval against json_extract"
-"$b/bench/json_bench" "$rows"
+SQLBRIDGE_JSON_SCAN=avx512 "$b/bench/json_bench" "$rows"
 echo
 echo "== the same with the scanner's baseline build"
 SQLBRIDGE_JSON_SCAN=baseline "$b/bench/json_bench" "$rows"
@@ -22,7 +23,7 @@ jni=/usr/lib/x86_64-linux-gnu/jni
 # pays the kernel's page faults for memory an earlier round handed back (both SQLites
 # allocate through malloc; each insert round builds an 80 MB in-memory database).
 GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967296:glibc.malloc.top_pad=268435456 \
-java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge" \
+java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge:$b/bench" \
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
   com.velkora.bench.RowBench "$rows"
@@ -32,6 +33,12 @@ echo "== NSFSearch: the bridge's callback path per matched note against a plain 
 cmake --build "$b" --target nsfbridge notes velkora_domino velkora_domino_bench -j2 >/dev/null
 java -Djava.library.path="$b/nsfbridge:$b/standin" \
   -cp "$b/java/velkora-domino.jar:$b/bench/velkora-domino-bench.jar" com.velkora.bench.SearchBench
+
+echo
+echo "== The bridge's own cost per call: accessors and strings against their floors (bridgebench)"
+cmake --build "$b" --target nsfbridge notes velkora_domino bridgebench velkora_bridge_bench -j2 >/dev/null
+java -Djava.library.path="$b/nsfbridge:$b/standin:$b/bench" \
+  -cp "$b/java/velkora-domino.jar:$b/bench/velkora-bridge-bench.jar" com.velkora.bench.BridgeBench
 
 echo
 echo "== Collections: paging through a 100,000-entry view, the bridge against the stand-in's loop in C"

@@ -28,6 +28,8 @@ fuzz() {
 }
 
 fuzz "$b/sqlbridge/fuzz/fuzz_json" "$root/sqlbridge/fuzz/corpus" corpus
+# Again through the scanner's wide build, which CPUs without VBMI2 only take when asked.
+SQLBRIDGE_JSON_SCAN=avx512 fuzz "$b/sqlbridge/fuzz/fuzz_json" "$root/sqlbridge/fuzz/corpus" corpus
 fuzz "$b/sqlbridge/fuzz/fuzz_escape" "$root/sqlbridge/fuzz/corpus-escape" corpus-escape
 fuzz "$b/nsfbridge/fuzz/fuzz_format" "$root/nsfbridge/fuzz/corpus-format" corpus-format
 fuzz "$b/nsfbridge/fuzz/fuzz_lmbcs" "$root/nsfbridge/fuzz/corpus-lmbcs" corpus-lmbcs

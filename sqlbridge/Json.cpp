@@ -1,9 +1,9 @@
 // The JSON scanner: five action tables and the one-pass path step.
 //
 // The tables define what the scanner accepts; the step below follows them exactly but
-// does not return to a table dispatch for every byte: where string content and bare words
-// end is read from masks of 64 bytes at a time (StopMasks), separators are taken in a loop
-// of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
+// does not return to a table dispatch for every byte: where string content (whole UTF-8
+// sequences included), bare words and runs of white space between values end is read from
+// masks of 64 bytes at a time (StopMasks), separators are taken in a loop of their own. Measured on 412-byte documents, thread CPU time (docs/sqlbridge.md): first
 // key about 1.35 times the cost of a trivial SQL function, last key about 2.45 times (2.55
 // with the baseline build), against json_extract's 6.2 to 7.5 times.
 
@@ -98,11 +98,30 @@ static_assert(goutf8_continue[0xBF] == Action::Utf8Continue && goutf8_continue[0
 namespace {
 
 // Where plain runs end, for 64 bytes: a bit per byte, set where the byte is not a table's
-// Skip: `string` for gostring (quote, backslash, control bytes, 127 and above), `word` for
-// gobare (white space and other bytes below 33, ",", "]", "}", 127 and above).
+// Skip: `string` for gostring (quote, backslash, control bytes, 127 and above, except the
+// bytes of whole UTF-8 sequences), `word` for gobare (white space and other bytes below 33,
+// ",", "]", "}", 127 and above). The stops of white-space runs between values (every byte
+// but tab, line feed, carriage return and space) come from a classification of their own,
+// made only for blocks in which such a run is taken: compact text has none.
+//
+// A set bit only sends the step back to its byte-by-byte path, which follows the tables: a
+// bit set where it need not be costs time, never a result. So a UTF-8 sequence that crosses
+// the block's end stays a stop, and "," and ":", which the loop between values takes on
+// its own, are stops of the white-space runs.
 struct Stops {
     uint64_t string, word;
 };
+
+// The bytes of whole UTF-8 sequences as gostring takes them (a lead byte, then exactly its
+// number of continuation bytes; the scanner checks nothing else), from the masks of
+// continuation bytes and of the lead bytes of two, three and four bytes. A scan run reaches
+// a continuation byte only through its lead byte: runs start right after ASCII bytes or
+// whole sequences.
+inline uint64_t wholeSequences(uint64_t cont, uint64_t lead2, uint64_t lead3, uint64_t lead4) {
+    const uint64_t c1 = cont >> 1, c2 = cont >> 2, c3 = cont >> 3;
+    const uint64_t s2 = lead2 & c1, s3 = lead3 & c1 & c2, s4 = lead4 & c1 & c2 & c3;
+    return s2 | s2 << 1 | s3 | s3 << 1 | s3 << 2 | s4 | s4 << 1 | s4 << 2 | s4 << 3;
+}
 
 [[gnu::noinline]] Stops classifyBaseline(const unsigned char* s) {
 #if defined(__SSE2__)
@@ -113,7 +132,7 @@ struct Stops {
     const __m128i one = _mm_set1_epi8(1), over32 = _mm_set1_epi8(32), over33 = _mm_set1_epi8(33),
                   quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(','),
                   lower = _mm_set1_epi8(0x20), brace = _mm_set1_epi8('}');
-    uint64_t str = 0, word = 0;
+    uint64_t str = 0, word = 0, high = 0;
 #pragma GCC unroll 4
     for (int k = 0; k < 64; k += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
@@ -126,14 +145,61 @@ struct Stops {
             _mm_cmpgt_epi8(shifted, over33));
         str |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inString))) << k;
         word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(inWord))) << k;
+        high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << k;
+    }
+    if (high != 0) {
+        // Signed, continuation bytes are -128 to -65, lead bytes -64 to -33 (two bytes),
+        // -32 to -17 (three), -16 to -9 (four); ASCII is above them all.
+        uint64_t cont = 0, fromC0 = 0, fromE0 = 0, fromF0 = 0, fromF8 = 0;
+        const __m128i m64 = _mm_set1_epi8(-64), m65 = _mm_set1_epi8(-65), m33 = _mm_set1_epi8(-33),
+                      m17 = _mm_set1_epi8(-17), m9 = _mm_set1_epi8(-9);
+#pragma GCC unroll 4
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            auto bits = [&](__m128i v) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << k; };
+            cont |= bits(_mm_cmpgt_epi8(m64, x));
+            fromC0 |= bits(_mm_cmpgt_epi8(x, m65));
+            fromE0 |= bits(_mm_cmpgt_epi8(x, m33));
+            fromF0 |= bits(_mm_cmpgt_epi8(x, m17));
+            fromF8 |= bits(_mm_cmpgt_epi8(x, m9));
+        }
+        str |= wholeSequences(cont, fromC0 & ~fromE0, fromE0 & ~fromF0, fromF0 & ~fromF8);
     }
     return {~str, ~word};
 #else
     Stops m{0, 0};
+    uint64_t cont = 0, lead2 = 0, lead3 = 0, lead4 = 0;
     for (int k = 0; k < 64; ++k) {
-        m.string |= static_cast<uint64_t>(gostring[s[k]] != Action::Skip) << k;
+        const Action a = gostring[s[k]];
+        m.string |= static_cast<uint64_t>(a != Action::Skip) << k;
         m.word |= static_cast<uint64_t>(gobare[s[k]] != Action::Skip) << k;
+        cont |= static_cast<uint64_t>(goutf8_continue[s[k]] == Action::Utf8Continue) << k;
+        lead2 |= static_cast<uint64_t>(a == Action::Utf8Lead1) << k;
+        lead3 |= static_cast<uint64_t>(a == Action::Utf8Lead2) << k;
+        lead4 |= static_cast<uint64_t>(a == Action::Utf8Lead3) << k;
     }
+    m.string &= ~wholeSequences(cont, lead2, lead3, lead4);
+    return m;
+#endif
+}
+
+// The stops of white-space runs in 64 bytes.
+[[gnu::noinline]] uint64_t classifySpaceBaseline(const unsigned char* s) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r');
+    uint64_t blank = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i isBlank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)));
+        blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(isBlank))) << k;
+    }
+    return ~blank;
+#else
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) m |= static_cast<uint64_t>(!isJsonSpace(s[k])) << k;
     return m;
 #endif
 }
@@ -150,17 +216,36 @@ struct Stops {
     const __mmask64 commaOrClose =
         _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(',')) |
         _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('}'));
-    return {~static_cast<uint64_t>(printable & ~quoteOrBackslash), ~static_cast<uint64_t>(wordByte & ~commaOrClose)};
+    uint64_t plain = printable & ~quoteOrBackslash;
+    const __mmask64 high = _mm512_movepi8_mask(x);
+    if (high != 0) {
+        // As in the baseline build: signed ranges of continuation and lead bytes.
+        const __mmask64 fromE0 = _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-33)),
+                        fromF0 = _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-17));
+        plain |= wholeSequences(_mm512_cmplt_epi8_mask(x, _mm512_set1_epi8(-64)),
+                                _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-65)) & ~fromE0, fromE0 & ~fromF0,
+                                fromF0 & ~_mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-9)));
+    }
+    return {~plain, ~static_cast<uint64_t>(wordByte & ~commaOrClose)};
+}
+
+[[gnu::noinline, gnu::target("avx512f,avx512bw")]] uint64_t classifySpaceWide(const unsigned char* s) {
+    const __m512i x = _mm512_loadu_si512(s);
+    return ~static_cast<uint64_t>(
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(' ')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n')) |
+        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\r')));
 }
 #endif
 
 // How a build of the step classifies a block.
 struct Baseline {
     static Stops classify(const unsigned char* s) { return classifyBaseline(s); }
+    static uint64_t classifySpace(const unsigned char* s) { return classifySpaceBaseline(s); }
 };
 #if defined(SQLBRIDGE_WIDE_SCAN)
 struct Wide {
     static Stops classify(const unsigned char* s) { return classifyWide(s); }
+    static uint64_t classifySpace(const unsigned char* s) { return classifySpaceWide(s); }
 };
 #endif
 
@@ -185,6 +270,21 @@ template <class Isa>
     return {m.string | past, m.word | past};
 }
 
+// The same for the stops of white-space runs.
+template <class Isa>
+[[gnu::noinline]] uint64_t classifySpaceTail(const unsigned char* p, uint64_t n, uint64_t left) {
+    if (left == 0) return ~uint64_t{0};
+    uint64_t m;
+    if (n >= 64) {
+        m = Isa::classifySpace(p + n - 64) >> (64 - left);
+    } else {
+        unsigned char tail[64] = {};
+        std::memcpy(tail, p + n - left, left);
+        m = Isa::classifySpace(tail);
+    }
+    return m | ~uint64_t{0} << left;
+}
+
 // The stops of a window, 64 bytes at a time, classified as the scan reaches them.
 //
 // Why blocks: the next stop of a run is then a shift and a count of trailing zeros of masks
@@ -199,7 +299,7 @@ public:
     StopMasks(const unsigned char* p, uint64_t n) : p_(p), n_(n) { load(0); }
 
     // Offset of the first byte at or after i that is not plain string content, or n.
-    [[gnu::always_inline]] uint64_t stringStop(uint64_t i) { return stop<true>(i); }
+    [[gnu::always_inline]] uint64_t stringStop(uint64_t i) { return stop<Run::String>(i); }
     // The first string stop after the quote at `opener`, when the stop answered last is the
     // quote that closed the string before and `opener` the stop right after it. Clearing
     // the two lowest bits instead of shifting by the position keeps a run of strings off the
@@ -211,18 +311,29 @@ public:
         return stringStop(opener + 1);
     }
     // Offset of the first byte at or after i that is not plain bare-word content, or n.
-    [[gnu::always_inline]] uint64_t wordStop(uint64_t i) { return stop<false>(i); }
+    [[gnu::always_inline]] uint64_t wordStop(uint64_t i) { return stop<Run::Word>(i); }
+    // Offset of the first byte at or after i that is not white space, or n.
+    [[gnu::always_inline]] uint64_t spaceStop(uint64_t i) { return stop<Run::Space>(i); }
 
 private:
-    template <bool kString>
+    enum class Run { String, Word, Space };
+
+    template <Run kRun>
     [[gnu::always_inline]] uint64_t stop(uint64_t i) {
         for (;;) {
             if (i - base_ >= 64) {
                 if (i >= n_) return n_;
                 load(i & ~uint64_t{63});
             }
-            const uint64_t m = (kString ? stops_.string : stops_.word) & (~uint64_t{0} << (i - base_));
-            if (kString) rest_ = m;
+            // 0 stands for "not classified yet": a block of nothing but white space is
+            // then classified again at each run, which costs time only.
+            if (kRun == Run::Space && space_ == 0) {
+                const uint64_t left = n_ - base_;
+                space_ = left >= 64 ? Isa::classifySpace(p_ + base_) : classifySpaceTail<Isa>(p_, n_, left);
+            }
+            const uint64_t all = kRun == Run::String ? stops_.string : kRun == Run::Word ? stops_.word : space_;
+            const uint64_t m = all & (~uint64_t{0} << (i - base_));
+            if (kRun == Run::String) rest_ = m;
             if (m != 0) return base_ + static_cast<uint64_t>(__builtin_ctzll(m));
             i = base_ + 64;
         }
@@ -230,6 +341,7 @@ private:
 
     [[gnu::always_inline]] void load(uint64_t base) {
         base_ = base;
+        space_ = 0;
         const uint64_t left = n_ - base;
         stops_ = left >= 64 ? Isa::classify(p_ + base) : classifyTail<Isa>(p_, n_, left);
     }
@@ -239,6 +351,7 @@ private:
     uint64_t base_ = 0;
     Stops stops_{0, 0};
     uint64_t rest_ = 0;  // stops_.string from the stop answered last on
+    uint64_t space_ = 0;  // the white-space run stops of the block, 0 until classified
 };
 
 // The two bytes at s are "," (or, with colon, ":") and a quote: the separator before a
@@ -340,13 +453,15 @@ template <bool kKey, class Isa>
     uint64_t i = 0;
     for (;;) {
         // Between values. Separators and white space are taken here without leaving the
-        // loop; the other actions are tested most frequent first.
+        // loop, runs of white space (indentation) by the block masks; the other actions are
+        // tested most frequent first.
         Action a;
         for (;;) {
             if (i >= n) goto endOfWindow;
             a = gostruct[p[i]];
             if (a != Action::Skip) break;
-            ++i;
+            // Below 33 a Skip byte is white space; "," and ":" are above.
+            i = p[i] <= ' ' ? stops.spaceStop(i + 1) : i + 1;
         }
         if (a == Action::StringOpen) {
         stringOpen:
@@ -382,6 +497,14 @@ template <bool kKey, class Isa>
                 if (depth == 1) candidateStart(i);
                 i = stops.stringStopAfterOpener(i);
                 goto stringBody;
+            }
+            // Pretty-printed text puts white space between the separator and the next
+            // token: the run is skipped here, and a string after it opened at once.
+            // The first test fails at once in compact text.
+            if (i + 2 < n && p[i + 2] <= ' ' && isJsonSpace(p[i + 2]) && (p[i + 1] == ':' || p[i + 1] == ',')) {
+                i = stops.spaceStop(i + 3);
+                if (i < n && p[i] == '"') goto stringOpen;
+                continue;
             }
             ++i;
         } else if (a == Action::WordStart) {
@@ -442,16 +565,21 @@ template <bool kKey>
 
 // Ice Lake, Zen 4 and later cores (those with AVX-512 VBMI2) run light 512-bit integer
 // instructions at little or no cost in clock speed, where earlier AVX-512 server cores
-// lowered it for the whole core; only they get the wide step. SQLBRIDGE_JSON_SCAN=baseline
-// keeps the other (the tests run both).
+// lowered it for the whole core; only they get the wide step by default.
+// SQLBRIDGE_JSON_SCAN=baseline keeps the other; SQLBRIDGE_JSON_SCAN=avx512 takes the wide
+// one on any CPU that has the instructions it uses, so that both builds can be tested and
+// measured on such an earlier core.
 bool chooseWideScan() {
 #if defined(SQLBRIDGE_WIDE_SCAN)
     __builtin_cpu_init();
-    if (!__builtin_cpu_supports("avx512bw") || !__builtin_cpu_supports("avx512vbmi2") ||
-        !__builtin_cpu_supports("bmi2"))
-        return false;
+    // LZCNT is not asked for (clang cannot): every CPU with BMI2 has it.
+    const bool runs = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                      __builtin_cpu_supports("popcnt");
     const char* pick = std::getenv("SQLBRIDGE_JSON_SCAN");
-    return pick == nullptr || std::strcmp(pick, "baseline") != 0;
+    if (pick != nullptr && std::strcmp(pick, "baseline") == 0) return false;
+    if (pick != nullptr && std::strcmp(pick, "avx512") == 0) return runs;
+    return runs && __builtin_cpu_supports("avx512vbmi2");
 #else
     return false;
 #endif

@@ -249,7 +249,9 @@ TEST(Scanner, AgreesWithPlainStateMachine) {
     static const char* const pieces[] = {
         "{", "}", "[", "]", ",", ":", " ", "\t", "\"", "\\", "\\u00e9", "\\q", "a", "ab", "b", "x", "1",
         "-2.5e3", "true", "null", "'", "\x01", "\x7F", "\xC3\xA9", "\xE9", "\xF0\x9F\x98\x80", "\x80",
-        "\"ab\"", "\"a\"", "\"plain string content here\"", "\"b\""};
+        "\"ab\"", "\"a\"", "\"plain string content here\"", "\"b\"", "\n        ", "\r\n\t\t", "  ",
+        "\"\xE4\xB8\x80\xE4\xB8\x80\xF0\x9F\x98\x80\"", "\xE4\xB8", "\xB8\x80",
+        "\n                                                            "};
     std::mt19937 rng(12345);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), count(0, 24);
     const std::pair<const char*, uint64_t> keys[] = {{"a", 1}, {"ab", 2}, {"b", 1}, {"", 0}, {".", 1},
@@ -297,57 +299,142 @@ TEST(Scanner, EveryByteInStringsAndWordsAgreesWithPlainStateMachine) {
     }
 }
 
+// Compares one step of the fast scanner with the plain state machine on each text and key.
+template <size_t N>
+void expectSameSteps(const std::string& text, const std::pair<const char*, uint64_t> (&keys)[N]) {
+    const std::vector<char> copy(text.begin(), text.end());
+    for (const auto& [key, keylen] : keys) {
+        JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
+        fast._extract(key, keylen);
+        reference::extract(plain, key, keylen);
+        ASSERT_TRUE(sameStep(fast, plain)) << (key ? key : "(index)") << " in " << text;
+    }
+}
+
+// Runs of white space between values, starting at every offset of a block and long enough
+// to cross one or two block boundaries, ended by every byte value (vertical tab, form feed
+// and other rejected bytes included), after ":", after ",", and with a separator inside
+// the run: window, error and position equal the plain state machine's.
+TEST(Scanner, WhiteSpaceRunsAcrossBlocksAgreeWithPlainStateMachine) {
+    const std::pair<const char*, uint64_t> keys[] = {{"k", 1}, {"a", 1}, {nullptr, 1}, {nullptr, 4}};
+    const char blanks[] = {' ', '\n', '\t', '\r'};
+    for (size_t at = 0; at < 66; ++at) {
+        // The string before the run moves its start through the block.
+        const std::string before = R"({"p":")" + std::string(at, 'x') + R"(",)";
+        for (size_t len : {1, 2, 63, 64, 65, 130}) {
+            std::string run;
+            for (size_t j = 0; j < len; ++j) run += j % 3 == 2 ? blanks[(j + at) % 4] : ' ';
+            const std::string half = run.substr(0, len / 2), rest = run.substr(len / 2);
+            for (unsigned b = 0; b < 256; ++b) {
+                const std::string byte(1, static_cast<char>(b));
+                expectSameSteps(before + R"("k":)" + run + byte + R"(1,"a":2})", keys);
+                expectSameSteps(before + R"("k":1,)" + run + byte + R"("a":2})", keys);
+                expectSameSteps(before + R"("k":)" + half + "," + rest + byte + R"(,"a":[3]})", keys);
+            }
+            // The window ends inside the run.
+            expectSameSteps(before + R"("k":1,)" + run, keys);
+        }
+    }
+}
+
+// UTF-8 sequences, whole and broken, at every offset of a string up to past the first two
+// blocks, in values and in keys, and at the window's end: the bytes of whole sequences are
+// skipped by the block masks, every other high byte goes back to the tables.
+TEST(Scanner, Utf8SequencesAcrossBlocksAgreeWithPlainStateMachine) {
+    const std::pair<const char*, uint64_t> keys[] = {{"k", 1}, {"a", 1}, {nullptr, 1}, {nullptr, 2}};
+    const char* const sequences[] = {
+        "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80", "\xC0\x80",
+        "\xF7\xBF\xBF\xBF", "\xED\xA0\x80",                     // accepted as the tables take them
+        "\xC3\xA9\xA9", "\xE2\x82", "\xF0\x9F\x98", "\xE2\xC3\xA9", "\xC3", "\xBF", "\xF8\x80\x80\x80",
+        "\xC3\xA9\xE2\x82\xAC\x80", "\xF0\x9F\x98\x80\xF0\x9F\x98",  // broken
+        "\\n\xC3\xA9\\\"", "\xC3\xA9\\u00e9\xE2\x82\xAC", "\xE2\x82\xAC\"\xC3\xA9",  // beside escapes and quotes
+    };
+    const std::string filler(132, 'x');
+    for (size_t at = 0; at < 132; ++at) {
+        const std::string lead = filler.substr(0, at);
+        for (const char* seq : sequences) {
+            expectSameSteps(R"({"k":")" + lead + seq + R"(x","a":1})", keys);
+            expectSameSteps(R"({")" + lead + seq + R"(":1,"k":"v"})", keys);
+            expectSameSteps(R"({"k":")" + lead + seq, keys);
+        }
+    }
+}
+
 // A realistic document cut at every length, so that the window ends at every offset of its
 // blocks (whole blocks included) inside strings, words, escapes, UTF-8 sequences and nested
 // containers, then two- and three-step paths whose later windows start at other offsets:
 // window, error and position equal the plain state machine's at every step.
 TEST(Scanner, EveryCutOfADocumentAgreesWithPlainStateMachine) {
-    const std::string doc =
+    const std::string compact =
         R"({"id":1234,"name":"alpha bravo 12345","email":"golf.hotel@example.com","active":true,)"
         R"("score":612.5,"tags":["echo","delta","golf"],"address":{"street":"77 foxtrot Street",)"
         R"("city":"Zürichville","zip":"12345","geo":[12.345,-67.891]},"created":"2026-12-14T08:00:00Z",)"
         R"("notes":"alpha \ bravo with a "quoted" part é 😀 and more text to cross a block",)"
         R"("counts":[1,22,333],"level":7,"ratio":0.1234,"empty":"","status":"echo"})";
+    // The same kind of document as pretty-printers write it: indentation that crosses
+    // blocks, CRLF and tabs, text in CJK and emoji between escapes.
+    const std::string indented =
+        "{\n  \"id\": 1234,\n  \"name\" : \"alpha bravo 12345\",\n  \"text\": \"一言:お前は一生もんのダチ😘✨\\n"
+        "名前:前田あゆみ \\\"引用\\\" 😋✨✨\",\r\n\t\"active\": true,\n  \"tags\": [\n    \"echo\",\n    "
+        "\"delta\" ,\n    \"golf\"\n  ],\n  \"address\": {\n    \"street\": \"77 foxtrot Street\",\n    "
+        "\"city\": \"Zürichville\",\n    \"geo\": [\n      12.345,\n      -67.891\n    ]\n  },\n  \"counts\": "
+        "[ 1 , 22 , 333 ],\n                                                                      "
+        "\"level\": 7,\n  \"empty\": \"\",\n  \"status\": \"echo\"\n}\n";
     using Path = std::vector<std::pair<const char*, uint64_t>>;
     const Path paths[] = {
-        {{"id", 2}}, {{"status", 6}}, {{"notes", 5}}, {{"nope", 4}}, {{nullptr, 0}}, {{nullptr, 27}},
-        {{"address", 7}, {"geo", 3}, {nullptr, 1}}, {{"address", 7}, {"city", 4}}, {{"tags", 4}, {nullptr, 2}},
-        {{"counts", 6}, {nullptr, 2}}, {{"notes", 5}, {".", 1}}, {{nullptr, 13}, {nullptr, 3}},
+        {{"id", 2}}, {{"status", 6}}, {{"notes", 5}}, {{"text", 4}}, {{"nope", 4}}, {{nullptr, 0}},
+        {{nullptr, 27}}, {{"address", 7}, {"geo", 3}, {nullptr, 1}}, {{"address", 7}, {"city", 4}},
+        {{"tags", 4}, {nullptr, 2}}, {{"counts", 6}, {nullptr, 2}}, {{"notes", 5}, {".", 1}},
+        {{nullptr, 13}, {nullptr, 3}}, {{"tags", 4}, {".", 1}, {nullptr, 1}},
     };
-    for (size_t len = 0; len <= doc.size(); ++len) {
-        const std::vector<char> copy(doc.begin(), doc.begin() + static_cast<std::ptrdiff_t>(len));
-        for (const Path& path : paths) {
-            JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
-            for (const auto& [key, keylen] : path) {
-                fast._extract(key, keylen);
-                reference::extract(plain, key, keylen);
-                ASSERT_TRUE(sameStep(fast, plain)) << len;
-                if (fast.error || fast.length == 0) break;
+    for (const std::string& doc : {compact, indented}) {
+        for (size_t len = 0; len <= doc.size(); ++len) {
+            const std::vector<char> copy(doc.begin(), doc.begin() + static_cast<std::ptrdiff_t>(len));
+            for (const Path& path : paths) {
+                JsonParser fast(copy.data(), copy.size()), plain(copy.data(), copy.size());
+                for (const auto& [key, keylen] : path) {
+                    fast._extract(key, keylen);
+                    reference::extract(plain, key, keylen);
+                    ASSERT_TRUE(sameStep(fast, plain)) << len;
+                    if (fast.error || fast.length == 0) break;
+                }
             }
         }
+        // The whole document answers what it should, so the cuts above compared real scans.
+        JsonParser whole(doc.data(), doc.size());
+        whole._extract("address", 7);
+        whole._extract("geo", 3);
+        whole._extract(nullptr, 1);
+        ASSERT_EQ(std::string(whole.value, whole.length), "-67.891");
     }
-    // The whole document answers what it should, so the cuts above compared real scans.
-    JsonParser whole(doc.data(), doc.size());
-    whole._extract("address", 7);
-    whole._extract("geo", 3);
-    whole._extract(nullptr, 1);
-    ASSERT_EQ(std::string(whole.value, whole.length), "-67.891");
+    // The compact one fails at its "\ " escape; the indented one is whole to its end.
+    JsonParser last(indented.data(), indented.size());
+    last._extract("status", 6);
+    ASSERT_EQ(std::string(last.value, last.length), "\"echo\"");
+    JsonParser text(indented.data(), indented.size());
+    text._extract("text", 4);
+    ASSERT_EQ(std::string(text.value, text.length),
+              "\"一言:お前は一生もんのダチ😘✨\\n名前:前田あゆみ \\\"引用\\\" 😋✨✨\"");
 }
 
-// This binary runs twice, plainly and with SQLBRIDGE_JSON_SCAN=baseline, so that the
-// agreement tests above cover both builds of the step where the CPU has the wide one; each
-// run must take the build it is meant to test.
+// This binary runs three times: plainly, with SQLBRIDGE_JSON_SCAN=baseline and with
+// SQLBRIDGE_JSON_SCAN=avx512, so that the agreement tests above cover both builds of the
+// step wherever the CPU can run the wide one; each run must take the build it is meant to
+// test.
 TEST(Scanner, RunsTheBuildThatTheCpuAndTheSettingChoose) {
     const char* pick = std::getenv("SQLBRIDGE_JSON_SCAN");
-    const bool baseline = pick != nullptr && std::string(pick) == "baseline";
+    const std::string setting = pick != nullptr ? pick : "";
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    const bool wideCpu = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-                         __builtin_cpu_supports("bmi2");
+    const bool runsWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                          __builtin_cpu_supports("popcnt");
+    const bool wideByDefault = runsWide && __builtin_cpu_supports("avx512vbmi2");
 #else
-    const bool wideCpu = false;
+    const bool runsWide = false, wideByDefault = false;
 #endif
-    EXPECT_STREQ(jsonScanKind(), wideCpu && !baseline ? "avx512" : "baseline");
+    const bool wide = setting == "baseline" ? false : setting == "avx512" ? runsWide : wideByDefault;
+    EXPECT_STREQ(jsonScanKind(), wide ? "avx512" : "baseline");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ import java.util.Random;
 
 /**
  * Row reads and inserts through SQLiteImpl against the same loops through sqlite-jdbc, in
- * one JVM: 200,000 rows of an integer and a 400-character text. Each phase runs several
+ * one JVM: 200,000 rows of an integer and a 400-character text; beside them the floor, the
+ * same loops written in C on SQLite's API in this process (the benchmark-only library
+ * rowbenchc), each text copied once as the bridge must. Each phase runs several
  * rounds, alternating the two sides, after an untimed round of each, with an untimed
  * System.gc() between phases; the best round of each counts, by thread CPU time and by wall
  * clock.
@@ -28,6 +30,12 @@ import java.util.Random;
 public final class RowBench {
     static int rows;
     static String[] texts;
+
+    static native void setTextsC(String[] texts);
+
+    static native long readC(String path);
+
+    static native long insertC(int rows);
 
     public static void main(String[] args) throws Exception {
         rows = args.length > 0 ? Integer.parseInt(args[0]) : 200_000;
@@ -44,6 +52,8 @@ public final class RowBench {
             b.setLength(400);
             texts[i] = b.toString();
         }
+        System.loadLibrary("rowbenchc");
+        setTextsC(texts);
         Path dir = Files.createTempDirectory("rowbench");
         Path file = dir.resolve("rows.db");
         fill(file.toString());
@@ -51,6 +61,9 @@ public final class RowBench {
             long db = open(file.toString());
             double[] readOurs = new double[rounds], readJdbc = new double[rounds];
             double[] insOurs = new double[rounds], insJdbc = new double[rounds];
+            double[] readFloor = new double[rounds], insFloor = new double[rounds];
+            long expectedRead = readOurs(db);
+            if (readC(file.toString()) != expectedRead) throw new IllegalStateException("the C read differs");
             double[] wall = new double[4];
             // One untimed round of each side first: without them every run had one insert round
             // of ours at about a third of the usual speed (warm-up, by all appearances).
@@ -58,17 +71,24 @@ public final class RowBench {
             timed(() -> readJdbc(jdbc));
             timed(RowBench::insertOurs);
             timed(RowBench::insertJdbc);
+            timed(() -> readC(file.toString()));
+            timed(() -> insertC(rows));
             for (int r = 0; r < rounds; r++) {
                 readOurs[r] = timed(() -> readOurs(db));
                 wall[0] = Math.max(wall[0], lastWall);
                 readJdbc[r] = timed(() -> readJdbc(jdbc));
                 wall[1] = Math.max(wall[1], lastWall);
+                readFloor[r] = timed(() -> readC(file.toString()));
             }
             for (int r = 0; r < rounds; r++) {
                 insOurs[r] = timed(RowBench::insertOurs);
                 wall[2] = Math.max(wall[2], lastWall);
                 insJdbc[r] = timed(RowBench::insertJdbc);
                 wall[3] = Math.max(wall[3], lastWall);
+                insFloor[r] = timed(() -> {
+                    if (insertC(rows) != rows) throw new IllegalStateException("the C insert failed");
+                    return rows;
+                });
             }
             SQLiteImpl.close(db);
             System.out.printf("SQLite %s (ours) / sqlite-jdbc driver %s, %d rows, best of %d rounds%n", libversion(),
@@ -76,6 +96,9 @@ public final class RowBench {
             System.out.println("thread CPU time (best rounds; paired: median and range of the rounds' ratios):");
             report("row read (int + 400-char text)", best(readOurs), best(readJdbc), readOurs, readJdbc);
             report("insert (int + 400-char text)", best(insOurs), best(insJdbc), insOurs, insJdbc);
+            System.out.println("against the floor, the same loop in C on SQLite's API (goal: C loop / SQLiteImpl <= 1.5x):");
+            floor("row read (int + 400-char text)", best(readOurs), best(readFloor), readOurs, readFloor);
+            floor("insert (int + 400-char text)", best(insOurs), best(insFloor), insOurs, insFloor);
             System.out.println("wall clock:");
             report("row read (int + 400-char text)", wall[0], wall[1]);
             report("insert (int + 400-char text)", wall[2], wall[3]);
@@ -128,6 +151,16 @@ public final class RowBench {
         double median = r.length % 2 == 1 ? r[r.length / 2] : (r[r.length / 2 - 1] + r[r.length / 2]) / 2;
         System.out.printf("%-32s SQLiteImpl %,12.0f rows/s   sqlite-jdbc %,12.0f rows/s   ratio %.2fx   paired %.2fx (%.2f-%.2f)%n",
                 what, ours, jdbc, ours / jdbc, median, r[0], r[r.length - 1]);
+    }
+
+    /** Rows/s of ours against the C loop's: the C loop is the faster, its ratio the bridge's cost. */
+    static void floor(String what, double ours, double c, double[] oursRounds, double[] cRounds) {
+        double[] r = new double[oursRounds.length];
+        for (int i = 0; i < r.length; i++) r[i] = cRounds[i] / oursRounds[i];
+        java.util.Arrays.sort(r);
+        double median = r.length % 2 == 1 ? r[r.length / 2] : (r[r.length / 2 - 1] + r[r.length / 2]) / 2;
+        System.out.printf("%-32s SQLiteImpl %,12.0f rows/s   C loop      %,12.0f rows/s   ratio %.2fx   paired %.2fx (%.2f-%.2f)  %s%n",
+                what, ours, c, c / ours, median, r[0], r[r.length - 1], c / ours <= 1.5 ? "met" : "MISSED");
     }
 
     /** The benchmark's rows, inserted through SQLiteImpl into the database at path. */
