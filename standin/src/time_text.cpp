@@ -148,8 +148,17 @@ std::optional<Parsed> match(const icu::UnicodeString& text, int32_t start, const
   std::unique_ptr<icu::Calendar> c(f->getCalendar()->clone());
   c->clear();
   c->set(UCAL_YEAR, static_cast<int32_t>(year));
+  // ICU scales a fraction of a second by a power of ten per digit, and from the tenth
+  // digit of a run that power overflows to zero and ICU divides by it (SIGFPE). No field
+  // here has more than nine digits, so ICU reads the text up to the tenth of any run.
+  int32_t limit = text.length();
+  for (int32_t i = start, run = 0; i < limit; ++i) {
+    run = text[i] >= u'0' && text[i] <= u'9' ? run + 1 : 0;
+    if (run == 10) limit = i;
+  }
+  const icu::UnicodeString bounded(text, 0, limit);
   icu::ParsePosition pos(start);
-  f->parse(text, *c, pos);
+  f->parse(bounded, *c, pos);
   if (pos.getErrorIndex() >= 0 || pos.getIndex() == start) return std::nullopt;
   UErrorCode err = U_ZERO_ERROR;
   Parsed p{pos.getIndex(), c->get(UCAL_YEAR, err), c->get(UCAL_MONTH, err) + 1,

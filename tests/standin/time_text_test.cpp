@@ -195,6 +195,8 @@ const ParseCase kParses[] = {
     {"a time alone in date-and-time", "14:05:09", kAll, kFull, NOERROR, td(50709 * 100, ANYDAY), 8},
     {"hundredths", "14:05:09.25 rest", kAll, fmt(0, TTFMT_FULL_MAX, 0, TSFMT_TIME), NOERROR,
      td(50709 * 100 + 25, ANYDAY), 11},
+    {"a fraction read to its ninth digit", "14:05:09.2500000000000000000001 rest", kAll,
+     fmt(0, TTFMT_FULL_MAX, 0, TSFMT_TIME), NOERROR, td(50709 * 100 + 25, ANYDAY), 18},
     {"year and month", "2025-03", kAll, fmt(TDFMT_DPARTIAL, 0, 0, TSFMT_DATE), NOERROR,
      td(ALLDAY, kDay - 29), 7},
     {"year 1", "0001-01-01", kAll, kDate, NOERROR, td(ALLDAY, 1721426), 10},
