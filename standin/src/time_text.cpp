@@ -156,9 +156,10 @@ std::optional<Parsed> match(const icu::UnicodeString& text, int32_t start, const
     run = text[i] >= u'0' && text[i] <= u'9' ? run + 1 : 0;
     if (run == 10) limit = i;
   }
-  const icu::UnicodeString bounded(text, 0, limit);
+  std::optional<icu::UnicodeString> bounded;  // a copy only for text that needs the cut
+  if (limit < text.length()) bounded.emplace(text, 0, limit);
   icu::ParsePosition pos(start);
-  f->parse(bounded, *c, pos);
+  f->parse(bounded ? *bounded : text, *c, pos);
   if (pos.getErrorIndex() >= 0 || pos.getIndex() == start) return std::nullopt;
   UErrorCode err = U_ZERO_ERROR;
   Parsed p{pos.getIndex(), c->get(UCAL_YEAR, err), c->get(UCAL_MONTH, err) + 1,

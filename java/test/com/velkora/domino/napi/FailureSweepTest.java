@@ -10,7 +10,6 @@ import java.lang.reflect.Method;
 import java.util.Arrays;
 import java.util.Set;
 import java.util.concurrent.atomic.AtomicInteger;
-import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
@@ -48,17 +47,12 @@ class FailureSweepTest {
 
     /** What a call did: its result or what it raised, reduced to what must repeat. */
     private record Outcome(String kind, Object detail) {
-        static Outcome of(Method m, Object[] values) {
-            try {
-                Object result = SweepArguments.invoke(m, values);
-                boolean neutral = SweepArguments.neutral(result);
-                SweepArguments.release(m, result);
-                return new Outcome("answered", neutral ? "neutral" : "a value");
-            } catch (DominoException e) {
-                return new Outcome("raised", e.getStatus());
-            } catch (Throwable e) {
-                return new Outcome("raised", e.getClass().getName());
-            }
+        static Outcome of(Method m, SweepArguments.Answer answer) {
+            if (answer.thrown() instanceof DominoException e) return new Outcome("raised", e.getStatus());
+            if (answer.thrown() != null) return new Outcome("raised", answer.thrown().getClass().getName());
+            boolean neutral = SweepArguments.neutral(answer.result());
+            SweepArguments.release(m, answer.result());
+            return new Outcome("answered", neutral ? "neutral" : "a value");
         }
     }
 
@@ -75,11 +69,7 @@ class FailureSweepTest {
 
     /** The call on a thread that never initialised the runtime: Domino refuses it, and does nothing. */
     private static Outcome refused(Method m, Object[] values) throws InterruptedException {
-        AtomicReference<Outcome> outcome = new AtomicReference<>();
-        Thread foreign = new Thread(() -> outcome.set(Outcome.of(m, values)));
-        foreign.start();
-        foreign.join();
-        return outcome.get();
+        return Outcome.of(m, SweepArguments.callOnForeignThread(m, values));
     }
 
     @TestFactory
@@ -105,16 +95,12 @@ class FailureSweepTest {
             Standin.reset();
             Standin.fail(first, 1, INJECTED);
             args.clear();
-            Object result = null;
-            Throwable thrown = null;
-            try {
-                result = SweepArguments.invoke(m, values);
-                if (m.getName().equals("IDTableTime")) {  // a copy of the time, zero here
-                    SweepArguments.release(m, result);
-                    result = null;
-                }
-            } catch (Throwable t) {
-                thrown = t;
+            SweepArguments.Answer answer = SweepArguments.call(m, values);
+            Throwable thrown = answer.thrown();
+            Object result = answer.result();
+            if (m.getName().equals("IDTableTime")) {  // a copy of the time, zero here
+                SweepArguments.release(m, result);
+                result = null;
             }
             assertEquals(-1, args.changedAt(), "written at this offset of an address argument after " + first + " failed");
             assertArrayEquals(handles, Standin.openHandles(), "a handle left open after " + first + " failed");

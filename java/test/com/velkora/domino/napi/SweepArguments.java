@@ -25,6 +25,7 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 
 /**
@@ -176,13 +177,27 @@ final class SweepArguments implements AutoCloseable {
         return made;
     }
 
-    /** Calls m; answers its result, or throws what it raised. */
-    static Object invoke(Method m, Object[] args) throws Throwable {
+    /** What a call answered, or what it raised (then the result is null). */
+    record Answer(Object result, Throwable thrown) {}
+
+    /** Calls m on this thread. */
+    static Answer call(Method m, Object[] args) {
         try {
-            return m.invoke(null, args);
+            return new Answer(m.invoke(null, args), null);
         } catch (InvocationTargetException e) {
-            throw e.getCause();
+            return new Answer(null, e.getCause());
+        } catch (Throwable e) {
+            return new Answer(null, e);
         }
+    }
+
+    /** Calls m on a new thread, one that never initialised the runtime. */
+    static Answer callOnForeignThread(Method m, Object[] args) throws InterruptedException {
+        AtomicReference<Answer> answer = new AtomicReference<>();
+        Thread foreign = new Thread(() -> answer.set(call(m, args)));
+        foreign.start();
+        foreign.join();
+        return answer.get();
     }
 
     /** Frees what a call answered for its caller to free: IDTableTime's copy of the time. */

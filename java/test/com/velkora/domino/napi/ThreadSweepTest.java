@@ -9,7 +9,6 @@ import com.velkora.domino.napi.c.C;
 import com.velkora.standin.Standin;
 import java.util.Set;
 import java.util.concurrent.atomic.AtomicInteger;
-import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
@@ -64,19 +63,9 @@ class ThreadSweepTest {
     Stream<DynamicTest> everyNativeIsRefusedOnAForeignThread() {
         return SweepArguments.natives().map(m -> DynamicTest.dynamicTest(SweepArguments.label(m), () -> {
             Object[] values = args.forMethod(m);
-            AtomicReference<Object> result = new AtomicReference<>();
-            AtomicReference<Throwable> thrown = new AtomicReference<>();
-            Thread foreign = new Thread(() -> {
-                try {
-                    result.set(SweepArguments.invoke(m, values));
-                } catch (Throwable e) {
-                    thrown.set(e);
-                }
-            });
             args.clear();
-            foreign.start();
-            foreign.join();
-            Throwable t = thrown.get();
+            SweepArguments.Answer answer = SweepArguments.callOnForeignThread(m, values);
+            Throwable t = answer.thrown();
             if (NOT_REFUSED.contains(m.getName())) {
                 assertTrue(t == null, () -> "raised " + t);
                 return;
@@ -85,7 +74,7 @@ class ThreadSweepTest {
             assertEquals(-1, args.changedAt(), "written at this offset of an address argument");
             if (m.getName().equals("IDTableTime")) {
                 // Answers a copy of the table's time for the caller to free: a zero time.
-                long copy = (Long) result.get();
+                long copy = (Long) answer.result();
                 assertTrue(copy != 0, "no copy");
                 assertEquals(0, C.getInt(copy, 0) | C.getInt(copy, 4), "time of a refused call");
                 C.free(copy);
@@ -95,7 +84,7 @@ class ThreadSweepTest {
             } else if (t != null) {
                 fail("raised " + t, t);
             } else {
-                assertTrue(SweepArguments.neutral(result.get()), "answered " + result.get() + " for a refused call");
+                assertTrue(SweepArguments.neutral(answer.result()), "answered " + answer.result() + " for a refused call");
                 NEUTRAL.incrementAndGet();
             }
         }));
