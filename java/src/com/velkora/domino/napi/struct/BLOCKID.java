@@ -26,20 +26,20 @@ public final class BLOCKID extends BaseStruct {
 
     /** The pool handle, zero-extended. */
     public long getPool() {
-        return C.getDHandle(data, POOL);
+        return C.getDHandle(address(), POOL);
     }
 
     public void setPool(long pool) {
-        C.setDHandle(data, POOL, pool);
+        C.setDHandle(address(), POOL, pool);
     }
 
     /** The block, zero-extended. */
     public int getBlock() {
-        return C.getWORD(data, BLOCK) & 0xFFFF;
+        return C.getWORD(address(), BLOCK) & 0xFFFF;
     }
 
     public void setBlock(int block) {
-        C.setWORD(data, BLOCK, (short) block);
+        C.setWORD(address(), BLOCK, (short) block);
     }
 
     public boolean isNull() {

@@ -49,9 +49,23 @@ public abstract class BaseStruct implements AutoCloseable {
         return data;
     }
 
+    /**
+     * The native address for an accessor to read or write through.
+     *
+     * @throws IllegalStateException once closed (or a view of address 0): the read would
+     *     go through a null pointer and take the JVM down
+     */
+    protected final long address() {
+        long address = data;
+        if (address == 0) {
+            throw new IllegalStateException(getClass().getSimpleName() + " is closed");
+        }
+        return address;
+    }
+
     /** Copies {@code size} bytes from another structure of the same type. */
     protected void copyFrom(BaseStruct other, int size) {
-        C.memcpy(data, 0, other.data, 0, size);
+        C.memcpy(address(), 0, other.address(), 0, size);
     }
 
     /** Releases owned memory; a view is only forgotten. */

@@ -30,42 +30,42 @@ public final class COLLATE_DESCRIPTOR extends BaseStruct {
     }
 
     public int getFlags() {
-        return C.getBYTE(data, FLAGS) & 0xFF;
+        return C.getBYTE(address(), FLAGS) & 0xFF;
     }
 
     public void setFlags(int value) {
-        C.setBYTE(data, FLAGS, (byte) value);
+        C.setBYTE(address(), FLAGS, (byte) value);
     }
 
     public int getSignature() {
-        return C.getBYTE(data, SIGNATURE) & 0xFF;
+        return C.getBYTE(address(), SIGNATURE) & 0xFF;
     }
 
     public void setSignature(int value) {
-        C.setBYTE(data, SIGNATURE, (byte) value);
+        C.setBYTE(address(), SIGNATURE, (byte) value);
     }
 
     public int getKeytype() {
-        return C.getBYTE(data, KEYTYPE) & 0xFF;
+        return C.getBYTE(address(), KEYTYPE) & 0xFF;
     }
 
     public void setKeytype(int value) {
-        C.setBYTE(data, KEYTYPE, (byte) value);
+        C.setBYTE(address(), KEYTYPE, (byte) value);
     }
 
     public int getNameOffset() {
-        return C.getWORD(data, NAME_OFFSET) & 0xFFFF;
+        return C.getWORD(address(), NAME_OFFSET) & 0xFFFF;
     }
 
     public void setNameOffset(int value) {
-        C.setWORD(data, NAME_OFFSET, (short) value);
+        C.setWORD(address(), NAME_OFFSET, (short) value);
     }
 
     public int getNameLength() {
-        return C.getWORD(data, NAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), NAME_LENGTH) & 0xFFFF;
     }
 
     public void setNameLength(int value) {
-        C.setWORD(data, NAME_LENGTH, (short) value);
+        C.setWORD(address(), NAME_LENGTH, (short) value);
     }
 }

@@ -29,34 +29,34 @@ public final class COLLATION extends BaseStruct {
     }
 
     public int getBufferSize() {
-        return C.getWORD(data, BUFFER_SIZE) & 0xFFFF;
+        return C.getWORD(address(), BUFFER_SIZE) & 0xFFFF;
     }
 
     public void setBufferSize(int value) {
-        C.setWORD(data, BUFFER_SIZE, (short) value);
+        C.setWORD(address(), BUFFER_SIZE, (short) value);
     }
 
     public int getItems() {
-        return C.getWORD(data, ITEMS) & 0xFFFF;
+        return C.getWORD(address(), ITEMS) & 0xFFFF;
     }
 
     public void setItems(int value) {
-        C.setWORD(data, ITEMS, (short) value);
+        C.setWORD(address(), ITEMS, (short) value);
     }
 
     public int getFlags() {
-        return C.getBYTE(data, FLAGS) & 0xFF;
+        return C.getBYTE(address(), FLAGS) & 0xFF;
     }
 
     public void setFlags(int value) {
-        C.setBYTE(data, FLAGS, (byte) value);
+        C.setBYTE(address(), FLAGS, (byte) value);
     }
 
     public int getSignature() {
-        return C.getBYTE(data, SIGNATURE) & 0xFF;
+        return C.getBYTE(address(), SIGNATURE) & 0xFF;
     }
 
     public void setSignature(int value) {
-        C.setBYTE(data, SIGNATURE, (byte) value);
+        C.setBYTE(address(), SIGNATURE, (byte) value);
     }
 }

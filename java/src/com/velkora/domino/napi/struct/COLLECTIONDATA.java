@@ -36,50 +36,50 @@ public final class COLLECTIONDATA extends BaseStruct {
     }
 
     public int getDocCount() {
-        return C.getDWORD(data, DOC_COUNT);
+        return C.getDWORD(address(), DOC_COUNT);
     }
 
     public void setDocCount(int value) {
-        C.setDWORD(data, DOC_COUNT, value);
+        C.setDWORD(address(), DOC_COUNT, value);
     }
 
     public int getDocTotalSize() {
-        return C.getDWORD(data, DOC_TOTAL_SIZE);
+        return C.getDWORD(address(), DOC_TOTAL_SIZE);
     }
 
     public void setDocTotalSize(int value) {
-        C.setDWORD(data, DOC_TOTAL_SIZE, value);
+        C.setDWORD(address(), DOC_TOTAL_SIZE, value);
     }
 
     public int getBTreeLeafNodes() {
-        return C.getDWORD(data, B_TREE_LEAF_NODES);
+        return C.getDWORD(address(), B_TREE_LEAF_NODES);
     }
 
     public void setBTreeLeafNodes(int value) {
-        C.setDWORD(data, B_TREE_LEAF_NODES, value);
+        C.setDWORD(address(), B_TREE_LEAF_NODES, value);
     }
 
     public int getBTreeDepth() {
-        return C.getWORD(data, B_TREE_DEPTH) & 0xFFFF;
+        return C.getWORD(address(), B_TREE_DEPTH) & 0xFFFF;
     }
 
     public void setBTreeDepth(int value) {
-        C.setWORD(data, B_TREE_DEPTH, (short) value);
+        C.setWORD(address(), B_TREE_DEPTH, (short) value);
     }
 
     public int getSpare() {
-        return C.getWORD(data, SPARE) & 0xFFFF;
+        return C.getWORD(address(), SPARE) & 0xFFFF;
     }
 
     public void setSpare(int value) {
-        C.setWORD(data, SPARE, (short) value);
+        C.setWORD(address(), SPARE, (short) value);
     }
 
     public int getKeyOffset(int index) {
-        return C.getDWORD(data, KEY_OFFSET + 4 * Objects.checkIndex(index, KEY_OFFSET_ENTRIES));
+        return C.getDWORD(address(), KEY_OFFSET + 4 * Objects.checkIndex(index, KEY_OFFSET_ENTRIES));
     }
 
     public void setKeyOffset(int index, int value) {
-        C.setDWORD(data, KEY_OFFSET + 4 * Objects.checkIndex(index, KEY_OFFSET_ENTRIES), value);
+        C.setDWORD(address(), KEY_OFFSET + 4 * Objects.checkIndex(index, KEY_OFFSET_ENTRIES), value);
     }
 }

@@ -34,34 +34,34 @@ public final class COLLECTIONPOSITION extends BaseStruct {
     }
 
     public int getLevel() {
-        return C.getWORD(data, LEVEL) & 0xFFFF;
+        return C.getWORD(address(), LEVEL) & 0xFFFF;
     }
 
     public void setLevel(int value) {
-        C.setWORD(data, LEVEL, (short) value);
+        C.setWORD(address(), LEVEL, (short) value);
     }
 
     public int getMinLevel() {
-        return C.getBYTE(data, MIN_LEVEL) & 0xFF;
+        return C.getBYTE(address(), MIN_LEVEL) & 0xFF;
     }
 
     public void setMinLevel(int value) {
-        C.setBYTE(data, MIN_LEVEL, (byte) value);
+        C.setBYTE(address(), MIN_LEVEL, (byte) value);
     }
 
     public int getMaxLevel() {
-        return C.getBYTE(data, MAX_LEVEL) & 0xFF;
+        return C.getBYTE(address(), MAX_LEVEL) & 0xFF;
     }
 
     public void setMaxLevel(int value) {
-        C.setBYTE(data, MAX_LEVEL, (byte) value);
+        C.setBYTE(address(), MAX_LEVEL, (byte) value);
     }
 
     public int getTumbler(int index) {
-        return C.getDWORD(data, TUMBLER + 4 * Objects.checkIndex(index, TUMBLER_ENTRIES));
+        return C.getDWORD(address(), TUMBLER + 4 * Objects.checkIndex(index, TUMBLER_ENTRIES));
     }
 
     public void setTumbler(int index, int value) {
-        C.setDWORD(data, TUMBLER + 4 * Objects.checkIndex(index, TUMBLER_ENTRIES), value);
+        C.setDWORD(address(), TUMBLER + 4 * Objects.checkIndex(index, TUMBLER_ENTRIES), value);
     }
 }

@@ -27,18 +27,18 @@ public final class COLLECTIONSTATS extends BaseStruct {
     }
 
     public int getTopLevelEntries() {
-        return C.getDWORD(data, TOP_LEVEL_ENTRIES);
+        return C.getDWORD(address(), TOP_LEVEL_ENTRIES);
     }
 
     public void setTopLevelEntries(int value) {
-        C.setDWORD(data, TOP_LEVEL_ENTRIES, value);
+        C.setDWORD(address(), TOP_LEVEL_ENTRIES, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

@@ -28,18 +28,18 @@ public final class DBREPLICAINFO extends BaseStruct {
 
     /** A view of the replica ID. */
     public TIMEDATE getID() {
-        return new TIMEDATE(data + ID);
+        return new TIMEDATE(address() + ID);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public int getCutoffInterval() {
-        return C.getWORD(data, CUTOFF_INTERVAL) & 0xFFFF;
+        return C.getWORD(address(), CUTOFF_INTERVAL) & 0xFFFF;
     }
 
     public TIMEDATE getCutoff() {
-        return new TIMEDATE(data + CUTOFF);
+        return new TIMEDATE(address() + CUTOFF);
     }
 }

@@ -38,64 +38,64 @@ public final class FILEOBJECT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public OBJECT_DESCRIPTOR getHeader() {
-        return new OBJECT_DESCRIPTOR(data + HEADER);
+        return new OBJECT_DESCRIPTOR(address() + HEADER);
     }
 
     public int getFileNameLength() {
-        return C.getWORD(data, FILE_NAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), FILE_NAME_LENGTH) & 0xFFFF;
     }
 
     public void setFileNameLength(int value) {
-        C.setWORD(data, FILE_NAME_LENGTH, (short) value);
+        C.setWORD(address(), FILE_NAME_LENGTH, (short) value);
     }
 
     public int getHostType() {
-        return C.getWORD(data, HOST_TYPE) & 0xFFFF;
+        return C.getWORD(address(), HOST_TYPE) & 0xFFFF;
     }
 
     public void setHostType(int value) {
-        C.setWORD(data, HOST_TYPE, (short) value);
+        C.setWORD(address(), HOST_TYPE, (short) value);
     }
 
     public int getCompressionType() {
-        return C.getWORD(data, COMPRESSION_TYPE) & 0xFFFF;
+        return C.getWORD(address(), COMPRESSION_TYPE) & 0xFFFF;
     }
 
     public void setCompressionType(int value) {
-        C.setWORD(data, COMPRESSION_TYPE, (short) value);
+        C.setWORD(address(), COMPRESSION_TYPE, (short) value);
     }
 
     public int getFileAttributes() {
-        return C.getWORD(data, FILE_ATTRIBUTES) & 0xFFFF;
+        return C.getWORD(address(), FILE_ATTRIBUTES) & 0xFFFF;
     }
 
     public void setFileAttributes(int value) {
-        C.setWORD(data, FILE_ATTRIBUTES, (short) value);
+        C.setWORD(address(), FILE_ATTRIBUTES, (short) value);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 
     public int getFileSize() {
-        return C.getDWORD(data, FILE_SIZE);
+        return C.getDWORD(address(), FILE_SIZE);
     }
 
     public void setFileSize(int value) {
-        C.setDWORD(data, FILE_SIZE, value);
+        C.setDWORD(address(), FILE_SIZE, value);
     }
 
     /** A view of FileCreated, inside this structure. */
     public TIMEDATE getFileCreated() {
-        return new TIMEDATE(data + FILE_CREATED);
+        return new TIMEDATE(address() + FILE_CREATED);
     }
 
     /** A view of FileModified, inside this structure. */
     public TIMEDATE getFileModified() {
-        return new TIMEDATE(data + FILE_MODIFIED);
+        return new TIMEDATE(address() + FILE_MODIFIED);
     }
 }

@@ -24,6 +24,6 @@ public final class GLOBALINSTANCEID extends BaseStruct {
     }
 
     public int getNoteID() {
-        return C.getDWORD(data, NOTE_ID);
+        return C.getDWORD(address(), NOTE_ID);
     }
 }

@@ -38,82 +38,82 @@ public final class HTMLAPIReference extends BaseStruct {
     }
 
     public int getRefType() {
-        return C.getHTMLAPI_REF_TYPE(data, REF_TYPE);
+        return C.getHTMLAPI_REF_TYPE(address(), REF_TYPE);
     }
 
     public void setRefType(int value) {
-        C.setHTMLAPI_REF_TYPE(data, REF_TYPE, value);
+        C.setHTMLAPI_REF_TYPE(address(), REF_TYPE, value);
     }
 
     /** The text at the address this member holds; null when it holds none. */
     public String getRefText() {
-        return C.getLMBCSString(C.getPointer(data, REF_TEXT), 0);
+        return C.getLMBCSString(C.getPointer(address(), REF_TEXT), 0);
     }
 
     public long getRefTextPointer() {
-        return C.getPointer(data, REF_TEXT);
+        return C.getPointer(address(), REF_TEXT);
     }
 
     public void setRefTextPointer(long value) {
-        C.setPointer(data, REF_TEXT, value);
+        C.setPointer(address(), REF_TEXT, value);
     }
 
     /** The text at the address this member holds; null when it holds none. */
     public String getFragment() {
-        return C.getLMBCSString(C.getPointer(data, FRAGMENT), 0);
+        return C.getLMBCSString(C.getPointer(address(), FRAGMENT), 0);
     }
 
     public long getFragmentPointer() {
-        return C.getPointer(data, FRAGMENT);
+        return C.getPointer(address(), FRAGMENT);
     }
 
     public void setFragmentPointer(long value) {
-        C.setPointer(data, FRAGMENT, value);
+        C.setPointer(address(), FRAGMENT, value);
     }
 
     public long getTargets() {
-        return C.getPointer(data, TARGETS);
+        return C.getPointer(address(), TARGETS);
     }
 
     public void setTargets(long value) {
-        C.setPointer(data, TARGETS, value);
+        C.setPointer(address(), TARGETS, value);
     }
 
     public long getArgs() {
-        return C.getPointer(data, ARGS);
+        return C.getPointer(address(), ARGS);
     }
 
     public void setArgs(long value) {
-        C.setPointer(data, ARGS, value);
+        C.setPointer(address(), ARGS, value);
     }
 
     public int getTargetCount() {
-        return C.getDWORD(data, TARGET_COUNT);
+        return C.getDWORD(address(), TARGET_COUNT);
     }
 
     public void setTargetCount(int value) {
-        C.setDWORD(data, TARGET_COUNT, value);
+        C.setDWORD(address(), TARGET_COUNT, value);
     }
 
     public int getArgCount() {
-        return C.getDWORD(data, ARG_COUNT);
+        return C.getDWORD(address(), ARG_COUNT);
     }
 
     public void setArgCount(int value) {
-        C.setDWORD(data, ARG_COUNT, value);
+        C.setDWORD(address(), ARG_COUNT, value);
     }
 
     public int getCommandId() {
-        return C.getLONG(data, COMMAND_ID);
+        return C.getLONG(address(), COMMAND_ID);
     }
 
     public void setCommandId(int value) {
-        C.setLONG(data, COMMAND_ID, value);
+        C.setLONG(address(), COMMAND_ID, value);
     }
 
     /** A view of Primary, inside this structure. */
     public HTMLAPI_URLTargetComponent getPrimary() {
-        return new HTMLAPI_URLTargetComponent(data + PRIMARY);
+        return new HTMLAPI_URLTargetComponent(address() + PRIMARY);
     }
 
     /** A view of target component {@code index} of the array at Targets. */

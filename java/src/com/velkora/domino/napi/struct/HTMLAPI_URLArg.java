@@ -28,52 +28,52 @@ public final class HTMLAPI_URLArg extends BaseStruct {
     }
 
     public int getId() {
-        return C.getCmdArgID(data, ID);
+        return C.getCmdArgID(address(), ID);
     }
 
     public void setId(int value) {
-        C.setCmdArgID(data, ID, value);
+        C.setCmdArgID(address(), ID, value);
     }
 
     public int getType() {
-        return C.getCmdArgValueType(data, TYPE);
+        return C.getCmdArgValueType(address(), TYPE);
     }
 
     public void setType(int value) {
-        C.setCmdArgValueType(data, TYPE, value);
+        C.setCmdArgValueType(address(), TYPE, value);
     }
 
     /** The value as text, for a text value; null when it holds no address. */
     public String getValueString() {
-        return C.getLMBCSString(C.getPointer(data, VALUE), 0);
+        return C.getLMBCSString(C.getPointer(address(), VALUE), 0);
     }
 
     public long getValuePointer() {
-        return C.getPointer(data, VALUE);
+        return C.getPointer(address(), VALUE);
     }
 
     public void setValuePointer(long value) {
-        C.setPointer(data, VALUE, value);
+        C.setPointer(address(), VALUE, value);
     }
 
     public double getValueNumber() {
-        return C.getNUMBER(data, VALUE);
+        return C.getNUMBER(address(), VALUE);
     }
 
     public void setValueNumber(double value) {
-        C.setNUMBER(data, VALUE, value);
+        C.setNUMBER(address(), VALUE, value);
     }
 
     public int getValueNoteID() {
-        return C.getDWORD(data, VALUE);
+        return C.getDWORD(address(), VALUE);
     }
 
     public void setValueNoteID(int value) {
-        C.setDWORD(data, VALUE, value);
+        C.setDWORD(address(), VALUE, value);
     }
 
     /** A view of the value as a UNID. */
     public UNIVERSALNOTEID getValueUNID() {
-        return new UNIVERSALNOTEID(data + VALUE);
+        return new UNIVERSALNOTEID(address() + VALUE);
     }
 }

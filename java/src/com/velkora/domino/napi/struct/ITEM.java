@@ -27,18 +27,18 @@ public final class ITEM extends BaseStruct {
     }
 
     public int getNameLength() {
-        return C.getWORD(data, NAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), NAME_LENGTH) & 0xFFFF;
     }
 
     public void setNameLength(int value) {
-        C.setWORD(data, NAME_LENGTH, (short) value);
+        C.setWORD(address(), NAME_LENGTH, (short) value);
     }
 
     public int getValueLength() {
-        return C.getWORD(data, VALUE_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), VALUE_LENGTH) & 0xFFFF;
     }
 
     public void setValueLength(int value) {
-        C.setWORD(data, VALUE_LENGTH, (short) value);
+        C.setWORD(address(), VALUE_LENGTH, (short) value);
     }
 }

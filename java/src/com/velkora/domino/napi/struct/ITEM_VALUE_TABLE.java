@@ -27,18 +27,18 @@ public final class ITEM_VALUE_TABLE extends BaseStruct {
     }
 
     public int getLength() {
-        return C.getWORD(data, LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LENGTH) & 0xFFFF;
     }
 
     public void setLength(int value) {
-        C.setWORD(data, LENGTH, (short) value);
+        C.setWORD(address(), LENGTH, (short) value);
     }
 
     public int getItems() {
-        return C.getWORD(data, ITEMS) & 0xFFFF;
+        return C.getWORD(address(), ITEMS) & 0xFFFF;
     }
 
     public void setItems(int value) {
-        C.setWORD(data, ITEMS, (short) value);
+        C.setWORD(address(), ITEMS, (short) value);
     }
 }

@@ -26,10 +26,10 @@ public final class LIST extends BaseStruct {
     }
 
     public int getListEntries() {
-        return C.getWORD(data, LIST_ENTRIES) & 0xFFFF;
+        return C.getWORD(address(), LIST_ENTRIES) & 0xFFFF;
     }
 
     public void setListEntries(int value) {
-        C.setWORD(data, LIST_ENTRIES, (short) value);
+        C.setWORD(address(), LIST_ENTRIES, (short) value);
     }
 }

@@ -30,18 +30,18 @@ public final class LSCOMPILE_ERR_INFO extends BaseStruct {
     }
 
     public int getVersion() {
-        return C.getWORD(data, VERSION) & 0xFFFF;
+        return C.getWORD(address(), VERSION) & 0xFFFF;
     }
 
     public int getLine() {
-        return C.getWORD(data, LINE) & 0xFFFF;
+        return C.getWORD(address(), LINE) & 0xFFFF;
     }
 
     public String getErrText() {
-        return C.getLMBCSString(C.getPointer(data, ERR_TEXT), 0);
+        return C.getLMBCSString(C.getPointer(address(), ERR_TEXT), 0);
     }
 
     public String getErrFile() {
-        return C.getLMBCSString(C.getPointer(data, ERR_FILE), 0);
+        return C.getLMBCSString(C.getPointer(address(), ERR_FILE), 0);
     }
 }

@@ -34,74 +34,74 @@ public final class MIME_PART extends BaseStruct {
     }
 
     public int getWVersion() {
-        return C.getWORD(data, W_VERSION) & 0xFFFF;
+        return C.getWORD(address(), W_VERSION) & 0xFFFF;
     }
 
     public void setWVersion(int value) {
-        C.setWORD(data, W_VERSION, (short) value);
+        C.setWORD(address(), W_VERSION, (short) value);
     }
 
     public int getDwFlags() {
-        return C.getDWORD(data, DW_FLAGS);
+        return C.getDWORD(address(), DW_FLAGS);
     }
 
     public void setDwFlags(int value) {
-        C.setDWORD(data, DW_FLAGS, value);
+        C.setDWORD(address(), DW_FLAGS, value);
     }
 
     public int getCPartType() {
-        return C.getBYTE(data, C_PART_TYPE) & 0xFF;
+        return C.getBYTE(address(), C_PART_TYPE) & 0xFF;
     }
 
     public void setCPartType(int value) {
-        C.setBYTE(data, C_PART_TYPE, (byte) value);
+        C.setBYTE(address(), C_PART_TYPE, (byte) value);
     }
 
     public int getCSpare() {
-        return C.getBYTE(data, C_SPARE) & 0xFF;
+        return C.getBYTE(address(), C_SPARE) & 0xFF;
     }
 
     public void setCSpare(int value) {
-        C.setBYTE(data, C_SPARE, (byte) value);
+        C.setBYTE(address(), C_SPARE, (byte) value);
     }
 
     public int getWByteCount() {
-        return C.getWORD(data, W_BYTE_COUNT) & 0xFFFF;
+        return C.getWORD(address(), W_BYTE_COUNT) & 0xFFFF;
     }
 
     public void setWByteCount(int value) {
-        C.setWORD(data, W_BYTE_COUNT, (short) value);
+        C.setWORD(address(), W_BYTE_COUNT, (short) value);
     }
 
     public int getWBoundaryLen() {
-        return C.getWORD(data, W_BOUNDARY_LEN) & 0xFFFF;
+        return C.getWORD(address(), W_BOUNDARY_LEN) & 0xFFFF;
     }
 
     public void setWBoundaryLen(int value) {
-        C.setWORD(data, W_BOUNDARY_LEN, (short) value);
+        C.setWORD(address(), W_BOUNDARY_LEN, (short) value);
     }
 
     public int getWHeadersLen() {
-        return C.getWORD(data, W_HEADERS_LEN) & 0xFFFF;
+        return C.getWORD(address(), W_HEADERS_LEN) & 0xFFFF;
     }
 
     public void setWHeadersLen(int value) {
-        C.setWORD(data, W_HEADERS_LEN, (short) value);
+        C.setWORD(address(), W_HEADERS_LEN, (short) value);
     }
 
     public int getWSpare() {
-        return C.getWORD(data, W_SPARE) & 0xFFFF;
+        return C.getWORD(address(), W_SPARE) & 0xFFFF;
     }
 
     public void setWSpare(int value) {
-        C.setWORD(data, W_SPARE, (short) value);
+        C.setWORD(address(), W_SPARE, (short) value);
     }
 
     public int getDwSpare() {
-        return C.getDWORD(data, DW_SPARE);
+        return C.getDWORD(address(), DW_SPARE);
     }
 
     public void setDwSpare(int value) {
-        C.setDWORD(data, DW_SPARE, value);
+        C.setDWORD(address(), DW_SPARE, value);
     }
 }

@@ -34,26 +34,26 @@ public final class NAMES_LIST extends BaseStruct {
     }
 
     public int getNumNames() {
-        return C.getWORD(data, NUM_NAMES) & 0xFFFF;
+        return C.getWORD(address(), NUM_NAMES) & 0xFFFF;
     }
 
     public void setNumNames(int value) {
-        C.setWORD(data, NUM_NAMES, (short) value);
+        C.setWORD(address(), NUM_NAMES, (short) value);
     }
 
     public int getLicense(int index) {
-        return C.getBYTE(data, LICENSE + Objects.checkIndex(index, LICENSE_ENTRIES)) & 0xFF;
+        return C.getBYTE(address(), LICENSE + Objects.checkIndex(index, LICENSE_ENTRIES)) & 0xFF;
     }
 
     public void setLicense(int index, int value) {
-        C.setBYTE(data, LICENSE + Objects.checkIndex(index, LICENSE_ENTRIES), (byte) value);
+        C.setBYTE(address(), LICENSE + Objects.checkIndex(index, LICENSE_ENTRIES), (byte) value);
     }
 
     public int getAuthenticated() {
-        return C.getDWORD(data, AUTHENTICATED);
+        return C.getDWORD(address(), AUTHENTICATED);
     }
 
     public void setAuthenticated(int value) {
-        C.setDWORD(data, AUTHENTICATED, value);
+        C.setDWORD(address(), AUTHENTICATED, value);
     }
 }

@@ -29,34 +29,34 @@ public final class NFMT extends BaseStruct {
     }
 
     public int getDigits() {
-        return C.getBYTE(data, DIGITS) & 0xFF;
+        return C.getBYTE(address(), DIGITS) & 0xFF;
     }
 
     public void setDigits(int value) {
-        C.setBYTE(data, DIGITS, (byte) value);
+        C.setBYTE(address(), DIGITS, (byte) value);
     }
 
     public int getFormat() {
-        return C.getBYTE(data, FORMAT) & 0xFF;
+        return C.getBYTE(address(), FORMAT) & 0xFF;
     }
 
     public void setFormat(int value) {
-        C.setBYTE(data, FORMAT, (byte) value);
+        C.setBYTE(address(), FORMAT, (byte) value);
     }
 
     public int getAttributes() {
-        return C.getBYTE(data, ATTRIBUTES) & 0xFF;
+        return C.getBYTE(address(), ATTRIBUTES) & 0xFF;
     }
 
     public void setAttributes(int value) {
-        C.setBYTE(data, ATTRIBUTES, (byte) value);
+        C.setBYTE(address(), ATTRIBUTES, (byte) value);
     }
 
     public int getUnused() {
-        return C.getBYTE(data, UNUSED) & 0xFF;
+        return C.getBYTE(address(), UNUSED) & 0xFF;
     }
 
     public void setUnused(int value) {
-        C.setBYTE(data, UNUSED, (byte) value);
+        C.setBYTE(address(), UNUSED, (byte) value);
     }
 }

@@ -27,18 +27,18 @@ public final class NUMBER_PAIR extends BaseStruct {
     }
 
     public double getLower() {
-        return C.getNUMBER(data, LOWER);
+        return C.getNUMBER(address(), LOWER);
     }
 
     public void setLower(double value) {
-        C.setNUMBER(data, LOWER, value);
+        C.setNUMBER(address(), LOWER, value);
     }
 
     public double getUpper() {
-        return C.getNUMBER(data, UPPER);
+        return C.getNUMBER(address(), UPPER);
     }
 
     public void setUpper(double value) {
-        C.setNUMBER(data, UPPER, value);
+        C.setNUMBER(address(), UPPER, value);
     }
 }

@@ -27,18 +27,18 @@ public final class OBJECT_DESCRIPTOR extends BaseStruct {
     }
 
     public int getObjectType() {
-        return C.getDWORD(data, OBJECT_TYPE);
+        return C.getDWORD(address(), OBJECT_TYPE);
     }
 
     public void setObjectType(int value) {
-        C.setDWORD(data, OBJECT_TYPE, value);
+        C.setDWORD(address(), OBJECT_TYPE, value);
     }
 
     public int getRRV() {
-        return C.getDWORD(data, RRV);
+        return C.getDWORD(address(), RRV);
     }
 
     public void setRRV(int value) {
-        C.setDWORD(data, RRV, value);
+        C.setDWORD(address(), RRV, value);
     }
 }

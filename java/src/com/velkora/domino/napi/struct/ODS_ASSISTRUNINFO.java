@@ -35,40 +35,40 @@ public final class ODS_ASSISTRUNINFO extends BaseStruct {
 
     /** A view of LastRun, inside this structure. */
     public TIMEDATE getLastRun() {
-        return new TIMEDATE(data + LAST_RUN);
+        return new TIMEDATE(address() + LAST_RUN);
     }
 
     public int getDocsProcessed() {
-        return C.getDWORD(data, DOCS_PROCESSED);
+        return C.getDWORD(address(), DOCS_PROCESSED);
     }
 
     public void setDocsProcessed(int value) {
-        C.setDWORD(data, DOCS_PROCESSED, value);
+        C.setDWORD(address(), DOCS_PROCESSED, value);
     }
 
     /** A view of DbID, inside this structure. */
     public TIMEDATE getDbID() {
-        return new TIMEDATE(data + DB_ID);
+        return new TIMEDATE(address() + DB_ID);
     }
 
     /** A view of AgentModified, inside this structure. */
     public TIMEDATE getAgentModified() {
-        return new TIMEDATE(data + AGENT_MODIFIED);
+        return new TIMEDATE(address() + AGENT_MODIFIED);
     }
 
     public int getExitCode() {
-        return C.getDWORD(data, EXIT_CODE);
+        return C.getDWORD(address(), EXIT_CODE);
     }
 
     public void setExitCode(int value) {
-        C.setDWORD(data, EXIT_CODE, value);
+        C.setDWORD(address(), EXIT_CODE, value);
     }
 
     public int getReserved(int index) {
-        return C.getDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
+        return C.getDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
     }
 
     public void setReserved(int index, int value) {
-        C.setDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
+        C.setDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
     }
 }

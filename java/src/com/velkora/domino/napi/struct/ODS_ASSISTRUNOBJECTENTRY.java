@@ -27,18 +27,18 @@ public final class ODS_ASSISTRUNOBJECTENTRY extends BaseStruct {
     }
 
     public int getLength() {
-        return C.getDWORD(data, LENGTH);
+        return C.getDWORD(address(), LENGTH);
     }
 
     public void setLength(int value) {
-        C.setDWORD(data, LENGTH, value);
+        C.setDWORD(address(), LENGTH, value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 }

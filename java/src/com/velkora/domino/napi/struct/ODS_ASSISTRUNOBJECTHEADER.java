@@ -28,26 +28,26 @@ public final class ODS_ASSISTRUNOBJECTHEADER extends BaseStruct {
     }
 
     public int getTotalSize() {
-        return C.getDWORD(data, TOTAL_SIZE);
+        return C.getDWORD(address(), TOTAL_SIZE);
     }
 
     public void setTotalSize(int value) {
-        C.setDWORD(data, TOTAL_SIZE, value);
+        C.setDWORD(address(), TOTAL_SIZE, value);
     }
 
     public int getEntries() {
-        return C.getWORD(data, ENTRIES) & 0xFFFF;
+        return C.getWORD(address(), ENTRIES) & 0xFFFF;
     }
 
     public void setEntries(int value) {
-        C.setWORD(data, ENTRIES, (short) value);
+        C.setWORD(address(), ENTRIES, (short) value);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 }

@@ -39,84 +39,84 @@ public final class ODS_ASSISTSTRUCT extends BaseStruct {
     }
 
     public int getVersion() {
-        return C.getWORD(data, VERSION) & 0xFFFF;
+        return C.getWORD(address(), VERSION) & 0xFFFF;
     }
 
     public void setVersion(int value) {
-        C.setWORD(data, VERSION, (short) value);
+        C.setWORD(address(), VERSION, (short) value);
     }
 
     public int getTriggerType() {
-        return C.getWORD(data, TRIGGER_TYPE) & 0xFFFF;
+        return C.getWORD(address(), TRIGGER_TYPE) & 0xFFFF;
     }
 
     public void setTriggerType(int value) {
-        C.setWORD(data, TRIGGER_TYPE, (short) value);
+        C.setWORD(address(), TRIGGER_TYPE, (short) value);
     }
 
     public int getSearchType() {
-        return C.getWORD(data, SEARCH_TYPE) & 0xFFFF;
+        return C.getWORD(address(), SEARCH_TYPE) & 0xFFFF;
     }
 
     public void setSearchType(int value) {
-        C.setWORD(data, SEARCH_TYPE, (short) value);
+        C.setWORD(address(), SEARCH_TYPE, (short) value);
     }
 
     public int getIntervalType() {
-        return C.getWORD(data, INTERVAL_TYPE) & 0xFFFF;
+        return C.getWORD(address(), INTERVAL_TYPE) & 0xFFFF;
     }
 
     public void setIntervalType(int value) {
-        C.setWORD(data, INTERVAL_TYPE, (short) value);
+        C.setWORD(address(), INTERVAL_TYPE, (short) value);
     }
 
     public int getInterval() {
-        return C.getDWORD(data, INTERVAL);
+        return C.getDWORD(address(), INTERVAL);
     }
 
     public void setInterval(int value) {
-        C.setDWORD(data, INTERVAL, value);
+        C.setDWORD(address(), INTERVAL, value);
     }
 
     public int getStartTime() {
-        return C.getDWORD(data, START_TIME);
+        return C.getDWORD(address(), START_TIME);
     }
 
     public void setStartTime(int value) {
-        C.setDWORD(data, START_TIME, value);
+        C.setDWORD(address(), START_TIME, value);
     }
 
     public int getEndTime() {
-        return C.getDWORD(data, END_TIME);
+        return C.getDWORD(address(), END_TIME);
     }
 
     public void setEndTime(int value) {
-        C.setDWORD(data, END_TIME, value);
+        C.setDWORD(address(), END_TIME, value);
     }
 
     /** A view of StartDate, inside this structure. */
     public TIMEDATE getStartDate() {
-        return new TIMEDATE(data + START_DATE);
+        return new TIMEDATE(address() + START_DATE);
     }
 
     /** A view of EndDate, inside this structure. */
     public TIMEDATE getEndDate() {
-        return new TIMEDATE(data + END_DATE);
+        return new TIMEDATE(address() + END_DATE);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getReserved(int index) {
-        return C.getDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
+        return C.getDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
     }
 
     public void setReserved(int index, int value) {
-        C.setDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
+        C.setDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
     }
 }

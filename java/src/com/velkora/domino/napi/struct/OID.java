@@ -27,14 +27,14 @@ public final class OID extends BaseStruct {
 
     /** A view of the UNID (File and Note, the first 16 bytes). */
     public UNIVERSALNOTEID getUNID() {
-        return new UNIVERSALNOTEID(data + FILE);
+        return new UNIVERSALNOTEID(address() + FILE);
     }
 
     public int getSequence() {
-        return C.getDWORD(data, SEQUENCE);
+        return C.getDWORD(address(), SEQUENCE);
     }
 
     public TIMEDATE getSequenceTime() {
-        return new TIMEDATE(data + SEQUENCE_TIME);
+        return new TIMEDATE(address() + SEQUENCE_TIME);
     }
 }

@@ -29,18 +29,18 @@ public final class RANGE extends BaseStruct {
     }
 
     public int getListEntries() {
-        return C.getWORD(data, LIST_ENTRIES) & 0xFFFF;
+        return C.getWORD(address(), LIST_ENTRIES) & 0xFFFF;
     }
 
     public void setListEntries(int value) {
-        C.setWORD(data, LIST_ENTRIES, (short) value);
+        C.setWORD(address(), LIST_ENTRIES, (short) value);
     }
 
     public int getRangeEntries() {
-        return C.getWORD(data, RANGE_ENTRIES) & 0xFFFF;
+        return C.getWORD(address(), RANGE_ENTRIES) & 0xFFFF;
     }
 
     public void setRangeEntries(int value) {
-        C.setWORD(data, RANGE_ENTRIES, (short) value);
+        C.setWORD(address(), RANGE_ENTRIES, (short) value);
     }
 }

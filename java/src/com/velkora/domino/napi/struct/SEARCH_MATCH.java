@@ -32,26 +32,26 @@ public final class SEARCH_MATCH extends BaseStruct {
     }
 
     public GLOBALINSTANCEID getID() {
-        return new GLOBALINSTANCEID(data + ID);
+        return new GLOBALINSTANCEID(address() + ID);
     }
 
     public OID getOriginatorID() {
-        return new OID(data + ORIGINATOR_ID);
+        return new OID(address() + ORIGINATOR_ID);
     }
 
     public int getNoteClass() {
-        return C.getWORD(data, NOTE_CLASS) & 0xFFFF;
+        return C.getWORD(address(), NOTE_CLASS) & 0xFFFF;
     }
 
     public int getSERetFlags() {
-        return C.getBYTE(data, SE_RET_FLAGS) & 0xFF;
+        return C.getBYTE(address(), SE_RET_FLAGS) & 0xFF;
     }
 
     public int getPrivileges() {
-        return C.getBYTE(data, PRIVILEGES) & 0xFF;
+        return C.getBYTE(address(), PRIVILEGES) & 0xFF;
     }
 
     public int getSummaryLength() {
-        return C.getWORD(data, SUMMARY_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), SUMMARY_LENGTH) & 0xFFFF;
     }
 }

@@ -29,34 +29,34 @@ public final class TFMT extends BaseStruct {
     }
 
     public int getDate() {
-        return C.getBYTE(data, DATE) & 0xFF;
+        return C.getBYTE(address(), DATE) & 0xFF;
     }
 
     public void setDate(int value) {
-        C.setBYTE(data, DATE, (byte) value);
+        C.setBYTE(address(), DATE, (byte) value);
     }
 
     public int getTime() {
-        return C.getBYTE(data, TIME) & 0xFF;
+        return C.getBYTE(address(), TIME) & 0xFF;
     }
 
     public void setTime(int value) {
-        C.setBYTE(data, TIME, (byte) value);
+        C.setBYTE(address(), TIME, (byte) value);
     }
 
     public int getZone() {
-        return C.getBYTE(data, ZONE) & 0xFF;
+        return C.getBYTE(address(), ZONE) & 0xFF;
     }
 
     public void setZone(int value) {
-        C.setBYTE(data, ZONE, (byte) value);
+        C.setBYTE(address(), ZONE, (byte) value);
     }
 
     public int getStructure() {
-        return C.getBYTE(data, STRUCTURE) & 0xFF;
+        return C.getBYTE(address(), STRUCTURE) & 0xFF;
     }
 
     public void setStructure(int value) {
-        C.setBYTE(data, STRUCTURE, (byte) value);
+        C.setBYTE(address(), STRUCTURE, (byte) value);
     }
 }

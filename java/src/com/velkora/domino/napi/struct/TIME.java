@@ -36,87 +36,87 @@ public final class TIME extends BaseStruct {
     }
 
     public int getYear() {
-        return C.getLONG(data, YEAR);
+        return C.getLONG(address(), YEAR);
     }
 
     public void setYear(int value) {
-        C.setLONG(data, YEAR, value);
+        C.setLONG(address(), YEAR, value);
     }
 
     public int getMonth() {
-        return C.getLONG(data, MONTH);
+        return C.getLONG(address(), MONTH);
     }
 
     public void setMonth(int value) {
-        C.setLONG(data, MONTH, value);
+        C.setLONG(address(), MONTH, value);
     }
 
     public int getDay() {
-        return C.getLONG(data, DAY);
+        return C.getLONG(address(), DAY);
     }
 
     public void setDay(int value) {
-        C.setLONG(data, DAY, value);
+        C.setLONG(address(), DAY, value);
     }
 
     public int getWeekday() {
-        return C.getLONG(data, WEEKDAY);
+        return C.getLONG(address(), WEEKDAY);
     }
 
     public void setWeekday(int value) {
-        C.setLONG(data, WEEKDAY, value);
+        C.setLONG(address(), WEEKDAY, value);
     }
 
     public int getHour() {
-        return C.getLONG(data, HOUR);
+        return C.getLONG(address(), HOUR);
     }
 
     public void setHour(int value) {
-        C.setLONG(data, HOUR, value);
+        C.setLONG(address(), HOUR, value);
     }
 
     public int getMinute() {
-        return C.getLONG(data, MINUTE);
+        return C.getLONG(address(), MINUTE);
     }
 
     public void setMinute(int value) {
-        C.setLONG(data, MINUTE, value);
+        C.setLONG(address(), MINUTE, value);
     }
 
     public int getSecond() {
-        return C.getLONG(data, SECOND);
+        return C.getLONG(address(), SECOND);
     }
 
     public void setSecond(int value) {
-        C.setLONG(data, SECOND, value);
+        C.setLONG(address(), SECOND, value);
     }
 
     public int getHundredth() {
-        return C.getLONG(data, HUNDREDTH);
+        return C.getLONG(address(), HUNDREDTH);
     }
 
     public void setHundredth(int value) {
-        C.setLONG(data, HUNDREDTH, value);
+        C.setLONG(address(), HUNDREDTH, value);
     }
 
     public int getDst() {
-        return C.getLONG(data, DST);
+        return C.getLONG(address(), DST);
     }
 
     public void setDst(int value) {
-        C.setLONG(data, DST, value);
+        C.setLONG(address(), DST, value);
     }
 
     public int getZone() {
-        return C.getLONG(data, ZONE);
+        return C.getLONG(address(), ZONE);
     }
 
     public void setZone(int value) {
-        C.setLONG(data, ZONE, value);
+        C.setLONG(address(), ZONE, value);
     }
 
     /** A view of GM, inside this structure. */
     public TIMEDATE getGM() {
-        return new TIMEDATE(data + GM);
+        return new TIMEDATE(address() + GM);
     }
 }

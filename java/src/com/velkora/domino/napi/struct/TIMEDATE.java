@@ -31,11 +31,11 @@ public final class TIMEDATE extends BaseStruct {
     }
 
     public int getInnards(int index) {
-        return C.getDWORD(data, INNARDS + 4 * index);
+        return C.getDWORD(address(), INNARDS + 4 * index);
     }
 
     public void setInnards(int index, int value) {
-        C.setDWORD(data, INNARDS + 4 * index, value);
+        C.setDWORD(address(), INNARDS + 4 * index, value);
     }
 
     public void set(TIMEDATE other) {

@@ -27,11 +27,11 @@ public final class TIMEDATE_PAIR extends BaseStruct {
 
     /** A view of Lower, inside this structure. */
     public TIMEDATE getLower() {
-        return new TIMEDATE(data + LOWER);
+        return new TIMEDATE(address() + LOWER);
     }
 
     /** A view of Upper, inside this structure. */
     public TIMEDATE getUpper() {
-        return new TIMEDATE(data + UPPER);
+        return new TIMEDATE(address() + UPPER);
     }
 }

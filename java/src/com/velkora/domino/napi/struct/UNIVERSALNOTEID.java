@@ -24,12 +24,12 @@ public final class UNIVERSALNOTEID extends BaseStruct {
 
     /** A view of the file part. */
     public TIMEDATE getFile() {
-        return new TIMEDATE(data + FILE);
+        return new TIMEDATE(address() + FILE);
     }
 
     /** A view of the note part. */
     public TIMEDATE getNote() {
-        return new TIMEDATE(data + NOTE);
+        return new TIMEDATE(address() + NOTE);
     }
 
     public void set(UNIVERSALNOTEID other) {

@@ -41,100 +41,100 @@ public final class VIEW_COLUMN_FORMAT extends BaseStruct {
     }
 
     public int getSignature() {
-        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE) & 0xFFFF;
     }
 
     public void setSignature(int value) {
-        C.setWORD(data, SIGNATURE, (short) value);
+        C.setWORD(address(), SIGNATURE, (short) value);
     }
 
     public int getFlags1() {
-        return C.getWORD(data, FLAGS1) & 0xFFFF;
+        return C.getWORD(address(), FLAGS1) & 0xFFFF;
     }
 
     public void setFlags1(int value) {
-        C.setWORD(data, FLAGS1, (short) value);
+        C.setWORD(address(), FLAGS1, (short) value);
     }
 
     public int getItemNameSize() {
-        return C.getWORD(data, ITEM_NAME_SIZE) & 0xFFFF;
+        return C.getWORD(address(), ITEM_NAME_SIZE) & 0xFFFF;
     }
 
     public void setItemNameSize(int value) {
-        C.setWORD(data, ITEM_NAME_SIZE, (short) value);
+        C.setWORD(address(), ITEM_NAME_SIZE, (short) value);
     }
 
     public int getTitleSize() {
-        return C.getWORD(data, TITLE_SIZE) & 0xFFFF;
+        return C.getWORD(address(), TITLE_SIZE) & 0xFFFF;
     }
 
     public void setTitleSize(int value) {
-        C.setWORD(data, TITLE_SIZE, (short) value);
+        C.setWORD(address(), TITLE_SIZE, (short) value);
     }
 
     public int getFormulaSize() {
-        return C.getWORD(data, FORMULA_SIZE) & 0xFFFF;
+        return C.getWORD(address(), FORMULA_SIZE) & 0xFFFF;
     }
 
     public void setFormulaSize(int value) {
-        C.setWORD(data, FORMULA_SIZE, (short) value);
+        C.setWORD(address(), FORMULA_SIZE, (short) value);
     }
 
     public int getConstantValueSize() {
-        return C.getWORD(data, CONSTANT_VALUE_SIZE) & 0xFFFF;
+        return C.getWORD(address(), CONSTANT_VALUE_SIZE) & 0xFFFF;
     }
 
     public void setConstantValueSize(int value) {
-        C.setWORD(data, CONSTANT_VALUE_SIZE, (short) value);
+        C.setWORD(address(), CONSTANT_VALUE_SIZE, (short) value);
     }
 
     public int getDisplayWidth() {
-        return C.getWORD(data, DISPLAY_WIDTH) & 0xFFFF;
+        return C.getWORD(address(), DISPLAY_WIDTH) & 0xFFFF;
     }
 
     public void setDisplayWidth(int value) {
-        C.setWORD(data, DISPLAY_WIDTH, (short) value);
+        C.setWORD(address(), DISPLAY_WIDTH, (short) value);
     }
 
     public int getFontID() {
-        return C.getFONTID(data, FONT_ID);
+        return C.getFONTID(address(), FONT_ID);
     }
 
     public void setFontID(int value) {
-        C.setFONTID(data, FONT_ID, value);
+        C.setFONTID(address(), FONT_ID, value);
     }
 
     public int getFlags2() {
-        return C.getWORD(data, FLAGS2) & 0xFFFF;
+        return C.getWORD(address(), FLAGS2) & 0xFFFF;
     }
 
     public void setFlags2(int value) {
-        C.setWORD(data, FLAGS2, (short) value);
+        C.setWORD(address(), FLAGS2, (short) value);
     }
 
     /** A view of NumberFormat, inside this structure. */
     public NFMT getNumberFormat() {
-        return new NFMT(data + NUMBER_FORMAT);
+        return new NFMT(address() + NUMBER_FORMAT);
     }
 
     /** A view of TimeFormat, inside this structure. */
     public TFMT getTimeFormat() {
-        return new TFMT(data + TIME_FORMAT);
+        return new TFMT(address() + TIME_FORMAT);
     }
 
     public int getFormatDataType() {
-        return C.getWORD(data, FORMAT_DATA_TYPE) & 0xFFFF;
+        return C.getWORD(address(), FORMAT_DATA_TYPE) & 0xFFFF;
     }
 
     public void setFormatDataType(int value) {
-        C.setWORD(data, FORMAT_DATA_TYPE, (short) value);
+        C.setWORD(address(), FORMAT_DATA_TYPE, (short) value);
     }
 
     public int getListSep() {
-        return C.getWORD(data, LIST_SEP) & 0xFFFF;
+        return C.getWORD(address(), LIST_SEP) & 0xFFFF;
     }
 
     public void setListSep(int value) {
-        C.setWORD(data, LIST_SEP, (short) value);
+        C.setWORD(address(), LIST_SEP, (short) value);
     }
 }

@@ -39,88 +39,88 @@ public final class VIEW_COLUMN_FORMAT2 extends BaseStruct {
     }
 
     public int getSignature() {
-        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE) & 0xFFFF;
     }
 
     public void setSignature(int value) {
-        C.setWORD(data, SIGNATURE, (short) value);
+        C.setWORD(address(), SIGNATURE, (short) value);
     }
 
     public int getHeaderFontID() {
-        return C.getFONTID(data, HEADER_FONT_ID);
+        return C.getFONTID(address(), HEADER_FONT_ID);
     }
 
     public void setHeaderFontID(int value) {
-        C.setFONTID(data, HEADER_FONT_ID, value);
+        C.setFONTID(address(), HEADER_FONT_ID, value);
     }
 
     /** A view of ResortToViewUNID, inside this structure. */
     public UNIVERSALNOTEID getResortToViewUNID() {
-        return new UNIVERSALNOTEID(data + RESORT_TO_VIEW_UNID);
+        return new UNIVERSALNOTEID(address() + RESORT_TO_VIEW_UNID);
     }
 
     public int getSecondResortColumn() {
-        return C.getWORD(data, SECOND_RESORT_COLUMN) & 0xFFFF;
+        return C.getWORD(address(), SECOND_RESORT_COLUMN) & 0xFFFF;
     }
 
     public void setSecondResortColumn(int value) {
-        C.setWORD(data, SECOND_RESORT_COLUMN, (short) value);
+        C.setWORD(address(), SECOND_RESORT_COLUMN, (short) value);
     }
 
     public int getFlags3() {
-        return C.getWORD(data, FLAGS3) & 0xFFFF;
+        return C.getWORD(address(), FLAGS3) & 0xFFFF;
     }
 
     public void setFlags3(int value) {
-        C.setWORD(data, FLAGS3, (short) value);
+        C.setWORD(address(), FLAGS3, (short) value);
     }
 
     public int getHideWhenFormulaSize() {
-        return C.getWORD(data, HIDE_WHEN_FORMULA_SIZE) & 0xFFFF;
+        return C.getWORD(address(), HIDE_WHEN_FORMULA_SIZE) & 0xFFFF;
     }
 
     public void setHideWhenFormulaSize(int value) {
-        C.setWORD(data, HIDE_WHEN_FORMULA_SIZE, (short) value);
+        C.setWORD(address(), HIDE_WHEN_FORMULA_SIZE, (short) value);
     }
 
     public int getTwistieResourceSize() {
-        return C.getWORD(data, TWISTIE_RESOURCE_SIZE) & 0xFFFF;
+        return C.getWORD(address(), TWISTIE_RESOURCE_SIZE) & 0xFFFF;
     }
 
     public void setTwistieResourceSize(int value) {
-        C.setWORD(data, TWISTIE_RESOURCE_SIZE, (short) value);
+        C.setWORD(address(), TWISTIE_RESOURCE_SIZE, (short) value);
     }
 
     public int getCustomOrder() {
-        return C.getWORD(data, CUSTOM_ORDER) & 0xFFFF;
+        return C.getWORD(address(), CUSTOM_ORDER) & 0xFFFF;
     }
 
     public void setCustomOrder(int value) {
-        C.setWORD(data, CUSTOM_ORDER, (short) value);
+        C.setWORD(address(), CUSTOM_ORDER, (short) value);
     }
 
     public int getCustomHiddenFlags() {
-        return C.getWORD(data, CUSTOM_HIDDEN_FLAGS) & 0xFFFF;
+        return C.getWORD(address(), CUSTOM_HIDDEN_FLAGS) & 0xFFFF;
     }
 
     public void setCustomHiddenFlags(int value) {
-        C.setWORD(data, CUSTOM_HIDDEN_FLAGS, (short) value);
+        C.setWORD(address(), CUSTOM_HIDDEN_FLAGS, (short) value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getColumnColor() {
-        return VIEW_TABLE_FORMAT3.readColor(data, COLUMN_COLOR);
+        return VIEW_TABLE_FORMAT3.readColor(address(), COLUMN_COLOR);
     }
 
     public void setColumnColor(byte[] value) {
-        VIEW_TABLE_FORMAT3.writeColor(data, COLUMN_COLOR, value);
+        VIEW_TABLE_FORMAT3.writeColor(address(), COLUMN_COLOR, value);
     }
 
     public int getReserved(int index) {
-        return C.getWORD(data, RESERVED + 2 * Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFFFF;
+        return C.getWORD(address(), RESERVED + 2 * Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFFFF;
     }
 
     public void setReserved(int index, int value) {
-        C.setWORD(data, RESERVED + 2 * Objects.checkIndex(index, RESERVED_ENTRIES), (short) value);
+        C.setWORD(address(), RESERVED + 2 * Objects.checkIndex(index, RESERVED_ENTRIES), (short) value);
     }
 }

@@ -27,18 +27,18 @@ public final class VIEW_FORMAT_HEADER extends BaseStruct {
     }
 
     public int getVersion() {
-        return C.getBYTE(data, VERSION) & 0xFF;
+        return C.getBYTE(address(), VERSION) & 0xFF;
     }
 
     public void setVersion(int value) {
-        C.setBYTE(data, VERSION, (byte) value);
+        C.setBYTE(address(), VERSION, (byte) value);
     }
 
     public int getType() {
-        return C.getBYTE(data, TYPE) & 0xFF;
+        return C.getBYTE(address(), TYPE) & 0xFF;
     }
 
     public void setType(int value) {
-        C.setBYTE(data, TYPE, (byte) value);
+        C.setBYTE(address(), TYPE, (byte) value);
     }
 }

@@ -31,38 +31,38 @@ public final class VIEW_TABLE_FORMAT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public VIEW_FORMAT_HEADER getHeader() {
-        return new VIEW_FORMAT_HEADER(data + HEADER);
+        return new VIEW_FORMAT_HEADER(address() + HEADER);
     }
 
     public int getColumns() {
-        return C.getWORD(data, COLUMNS) & 0xFFFF;
+        return C.getWORD(address(), COLUMNS) & 0xFFFF;
     }
 
     public void setColumns(int value) {
-        C.setWORD(data, COLUMNS, (short) value);
+        C.setWORD(address(), COLUMNS, (short) value);
     }
 
     public int getItemSequenceNumber() {
-        return C.getWORD(data, ITEM_SEQUENCE_NUMBER) & 0xFFFF;
+        return C.getWORD(address(), ITEM_SEQUENCE_NUMBER) & 0xFFFF;
     }
 
     public void setItemSequenceNumber(int value) {
-        C.setWORD(data, ITEM_SEQUENCE_NUMBER, (short) value);
+        C.setWORD(address(), ITEM_SEQUENCE_NUMBER, (short) value);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 
     public int getFlags2() {
-        return C.getWORD(data, FLAGS2) & 0xFFFF;
+        return C.getWORD(address(), FLAGS2) & 0xFFFF;
     }
 
     public void setFlags2(int value) {
-        C.setWORD(data, FLAGS2, (short) value);
+        C.setWORD(address(), FLAGS2, (short) value);
     }
 }

@@ -43,122 +43,122 @@ public final class VIEW_TABLE_FORMAT2 extends BaseStruct {
     }
 
     public int getLength() {
-        return C.getWORD(data, LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LENGTH) & 0xFFFF;
     }
 
     public void setLength(int value) {
-        C.setWORD(data, LENGTH, (short) value);
+        C.setWORD(address(), LENGTH, (short) value);
     }
 
     public int getBackgroundColor() {
-        return C.getWORD(data, BACKGROUND_COLOR) & 0xFFFF;
+        return C.getWORD(address(), BACKGROUND_COLOR) & 0xFFFF;
     }
 
     public void setBackgroundColor(int value) {
-        C.setWORD(data, BACKGROUND_COLOR, (short) value);
+        C.setWORD(address(), BACKGROUND_COLOR, (short) value);
     }
 
     public int getV2BorderColor() {
-        return C.getWORD(data, V2_BORDER_COLOR) & 0xFFFF;
+        return C.getWORD(address(), V2_BORDER_COLOR) & 0xFFFF;
     }
 
     public void setV2BorderColor(int value) {
-        C.setWORD(data, V2_BORDER_COLOR, (short) value);
+        C.setWORD(address(), V2_BORDER_COLOR, (short) value);
     }
 
     public int getTitleFont() {
-        return C.getFONTID(data, TITLE_FONT);
+        return C.getFONTID(address(), TITLE_FONT);
     }
 
     public void setTitleFont(int value) {
-        C.setFONTID(data, TITLE_FONT, value);
+        C.setFONTID(address(), TITLE_FONT, value);
     }
 
     public int getUnreadFont() {
-        return C.getFONTID(data, UNREAD_FONT);
+        return C.getFONTID(address(), UNREAD_FONT);
     }
 
     public void setUnreadFont(int value) {
-        C.setFONTID(data, UNREAD_FONT, value);
+        C.setFONTID(address(), UNREAD_FONT, value);
     }
 
     public int getTotalsFont() {
-        return C.getFONTID(data, TOTALS_FONT);
+        return C.getFONTID(address(), TOTALS_FONT);
     }
 
     public void setTotalsFont(int value) {
-        C.setFONTID(data, TOTALS_FONT, value);
+        C.setFONTID(address(), TOTALS_FONT, value);
     }
 
     public int getAutoUpdateSeconds() {
-        return C.getWORD(data, AUTO_UPDATE_SECONDS) & 0xFFFF;
+        return C.getWORD(address(), AUTO_UPDATE_SECONDS) & 0xFFFF;
     }
 
     public void setAutoUpdateSeconds(int value) {
-        C.setWORD(data, AUTO_UPDATE_SECONDS, (short) value);
+        C.setWORD(address(), AUTO_UPDATE_SECONDS, (short) value);
     }
 
     public int getAlternateBackgroundColor() {
-        return C.getWORD(data, ALTERNATE_BACKGROUND_COLOR) & 0xFFFF;
+        return C.getWORD(address(), ALTERNATE_BACKGROUND_COLOR) & 0xFFFF;
     }
 
     public void setAlternateBackgroundColor(int value) {
-        C.setWORD(data, ALTERNATE_BACKGROUND_COLOR, (short) value);
+        C.setWORD(address(), ALTERNATE_BACKGROUND_COLOR, (short) value);
     }
 
     public int getWSig() {
-        return C.getWORD(data, W_SIG) & 0xFFFF;
+        return C.getWORD(address(), W_SIG) & 0xFFFF;
     }
 
     public void setWSig(int value) {
-        C.setWORD(data, W_SIG, (short) value);
+        C.setWORD(address(), W_SIG, (short) value);
     }
 
     public int getLineCount() {
-        return C.getBYTE(data, LINE_COUNT) & 0xFF;
+        return C.getBYTE(address(), LINE_COUNT) & 0xFF;
     }
 
     public void setLineCount(int value) {
-        C.setBYTE(data, LINE_COUNT, (byte) value);
+        C.setBYTE(address(), LINE_COUNT, (byte) value);
     }
 
     public int getSpacing() {
-        return C.getBYTE(data, SPACING) & 0xFF;
+        return C.getBYTE(address(), SPACING) & 0xFF;
     }
 
     public void setSpacing(int value) {
-        C.setBYTE(data, SPACING, (byte) value);
+        C.setBYTE(address(), SPACING, (byte) value);
     }
 
     public int getBackgroundColorExt() {
-        return C.getWORD(data, BACKGROUND_COLOR_EXT) & 0xFFFF;
+        return C.getWORD(address(), BACKGROUND_COLOR_EXT) & 0xFFFF;
     }
 
     public void setBackgroundColorExt(int value) {
-        C.setWORD(data, BACKGROUND_COLOR_EXT, (short) value);
+        C.setWORD(address(), BACKGROUND_COLOR_EXT, (short) value);
     }
 
     public int getHeaderLineCount() {
-        return C.getBYTE(data, HEADER_LINE_COUNT) & 0xFF;
+        return C.getBYTE(address(), HEADER_LINE_COUNT) & 0xFF;
     }
 
     public void setHeaderLineCount(int value) {
-        C.setBYTE(data, HEADER_LINE_COUNT, (byte) value);
+        C.setBYTE(address(), HEADER_LINE_COUNT, (byte) value);
     }
 
     public int getFlags1() {
-        return C.getBYTE(data, FLAGS1) & 0xFF;
+        return C.getBYTE(address(), FLAGS1) & 0xFF;
     }
 
     public void setFlags1(int value) {
-        C.setBYTE(data, FLAGS1, (byte) value);
+        C.setBYTE(address(), FLAGS1, (byte) value);
     }
 
     public int getSpare(int index) {
-        return C.getWORD(data, SPARE + 2 * Objects.checkIndex(index, SPARE_ENTRIES)) & 0xFFFF;
+        return C.getWORD(address(), SPARE + 2 * Objects.checkIndex(index, SPARE_ENTRIES)) & 0xFFFF;
     }
 
     public void setSpare(int index, int value) {
-        C.setWORD(data, SPARE + 2 * Objects.checkIndex(index, SPARE_ENTRIES), (short) value);
+        C.setWORD(address(), SPARE + 2 * Objects.checkIndex(index, SPARE_ENTRIES), (short) value);
     }
 }

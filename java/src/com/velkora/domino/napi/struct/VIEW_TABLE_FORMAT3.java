@@ -45,146 +45,146 @@ public final class VIEW_TABLE_FORMAT3 extends BaseStruct {
     }
 
     public int getLength() {
-        return C.getWORD(data, LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LENGTH) & 0xFFFF;
     }
 
     public void setLength(int value) {
-        C.setWORD(data, LENGTH, (short) value);
+        C.setWORD(address(), LENGTH, (short) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getBackgroundColor() {
-        return readColor(data, BACKGROUND_COLOR);
+        return readColor(address(), BACKGROUND_COLOR);
     }
 
     public void setBackgroundColor(byte[] value) {
-        writeColor(data, BACKGROUND_COLOR, value);
+        writeColor(address(), BACKGROUND_COLOR, value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getAlternateBackgroundColor() {
-        return readColor(data, ALTERNATE_BACKGROUND_COLOR);
+        return readColor(address(), ALTERNATE_BACKGROUND_COLOR);
     }
 
     public void setAlternateBackgroundColor(byte[] value) {
-        writeColor(data, ALTERNATE_BACKGROUND_COLOR, value);
+        writeColor(address(), ALTERNATE_BACKGROUND_COLOR, value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getGridColor() {
-        return readColor(data, GRID_COLOR);
+        return readColor(address(), GRID_COLOR);
     }
 
     public void setGridColor(byte[] value) {
-        writeColor(data, GRID_COLOR, value);
+        writeColor(address(), GRID_COLOR, value);
     }
 
     public int getMarginTop() {
-        return C.getWORD(data, MARGIN_TOP) & 0xFFFF;
+        return C.getWORD(address(), MARGIN_TOP) & 0xFFFF;
     }
 
     public void setMarginTop(int value) {
-        C.setWORD(data, MARGIN_TOP, (short) value);
+        C.setWORD(address(), MARGIN_TOP, (short) value);
     }
 
     public int getMarginLeft() {
-        return C.getWORD(data, MARGIN_LEFT) & 0xFFFF;
+        return C.getWORD(address(), MARGIN_LEFT) & 0xFFFF;
     }
 
     public void setMarginLeft(int value) {
-        C.setWORD(data, MARGIN_LEFT, (short) value);
+        C.setWORD(address(), MARGIN_LEFT, (short) value);
     }
 
     public int getMarginBottom() {
-        return C.getWORD(data, MARGIN_BOTTOM) & 0xFFFF;
+        return C.getWORD(address(), MARGIN_BOTTOM) & 0xFFFF;
     }
 
     public void setMarginBottom(int value) {
-        C.setWORD(data, MARGIN_BOTTOM, (short) value);
+        C.setWORD(address(), MARGIN_BOTTOM, (short) value);
     }
 
     public int getMarginRight() {
-        return C.getWORD(data, MARGIN_RIGHT) & 0xFFFF;
+        return C.getWORD(address(), MARGIN_RIGHT) & 0xFFFF;
     }
 
     public void setMarginRight(int value) {
-        C.setWORD(data, MARGIN_RIGHT, (short) value);
+        C.setWORD(address(), MARGIN_RIGHT, (short) value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getMarginColor() {
-        return readColor(data, MARGIN_COLOR);
+        return readColor(address(), MARGIN_COLOR);
     }
 
     public void setMarginColor(byte[] value) {
-        writeColor(data, MARGIN_COLOR, value);
+        writeColor(address(), MARGIN_COLOR, value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getHeaderBackgroundColor() {
-        return readColor(data, HEADER_BACKGROUND_COLOR);
+        return readColor(address(), HEADER_BACKGROUND_COLOR);
     }
 
     public void setHeaderBackgroundColor(byte[] value) {
-        writeColor(data, HEADER_BACKGROUND_COLOR, value);
+        writeColor(address(), HEADER_BACKGROUND_COLOR, value);
     }
 
     public int getHeaderMargin() {
-        return C.getWORD(data, HEADER_MARGIN) & 0xFFFF;
+        return C.getWORD(address(), HEADER_MARGIN) & 0xFFFF;
     }
 
     public void setHeaderMargin(int value) {
-        C.setWORD(data, HEADER_MARGIN, (short) value);
+        C.setWORD(address(), HEADER_MARGIN, (short) value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getUnreadColor() {
-        return readColor(data, UNREAD_COLOR);
+        return readColor(address(), UNREAD_COLOR);
     }
 
     public void setUnreadColor(byte[] value) {
-        writeColor(data, UNREAD_COLOR, value);
+        writeColor(address(), UNREAD_COLOR, value);
     }
 
     /** The raw COLOR_VALUE: its flags word, then its four component bytes. */
     public byte[] getTotalsColor() {
-        return readColor(data, TOTALS_COLOR);
+        return readColor(address(), TOTALS_COLOR);
     }
 
     public void setTotalsColor(byte[] value) {
-        writeColor(data, TOTALS_COLOR, value);
+        writeColor(address(), TOTALS_COLOR, value);
     }
 
     public int getMaxRows() {
-        return C.getWORD(data, MAX_ROWS) & 0xFFFF;
+        return C.getWORD(address(), MAX_ROWS) & 0xFFFF;
     }
 
     public void setMaxRows(int value) {
-        C.setWORD(data, MAX_ROWS, (short) value);
+        C.setWORD(address(), MAX_ROWS, (short) value);
     }
 
     public int getReserved1() {
-        return C.getWORD(data, RESERVED1) & 0xFFFF;
+        return C.getWORD(address(), RESERVED1) & 0xFFFF;
     }
 
     public void setReserved1(int value) {
-        C.setWORD(data, RESERVED1, (short) value);
+        C.setWORD(address(), RESERVED1, (short) value);
     }
 
     public int getReserved2() {
-        return C.getDWORD(data, RESERVED2);
+        return C.getDWORD(address(), RESERVED2);
     }
 
     public void setReserved2(int value) {
-        C.setDWORD(data, RESERVED2, value);
+        C.setDWORD(address(), RESERVED2, value);
     }
 
     static byte[] readColor(long address, int offset) {

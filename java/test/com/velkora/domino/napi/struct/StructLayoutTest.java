@@ -2,10 +2,12 @@ package com.velkora.domino.napi.struct;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertInstanceOf;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertThrowsExactly;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.velkora.domino.napi.StandinRuntime;
 import com.velkora.domino.napi.c.C;
@@ -35,6 +37,9 @@ import com.velkora.domino.napi.struct.cd.LSIG;
 import com.velkora.domino.napi.struct.cd.WSIG;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Arrays;
 import java.util.function.ObjIntConsumer;
 import java.util.function.ToIntFunction;
@@ -182,6 +187,54 @@ class StructLayoutTest {
             BaseStruct view = (BaseStruct) type.getConstructor(long.class).newInstance(owned.getData());
             assertEquals(owned.getData(), view.getData());
         }
+    }
+
+    /**
+     * Every accessor of a closed structure, and of a view of address 0, refuses with
+     * IllegalStateException: the read or write would go through a null pointer.
+     */
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("layouts")
+    void aClosedStructureRefusesEveryAccessor(Class<?> type, int[] expected) throws Exception {
+        BaseStruct closed = (BaseStruct) type.getConstructor().newInstance();
+        closed.close();
+        closed.close();  // twice: nothing more to free
+        assertEquals(0, closed.getData());
+        BaseStruct nowhere = (BaseStruct) type.getConstructor(long.class).newInstance(0L);
+        int accessors = 0;
+        List<BaseStruct> live = new ArrayList<>();
+        for (Method m : type.getDeclaredMethods()) {
+            if (!Modifier.isPublic(m.getModifiers()) || Modifier.isStatic(m.getModifiers())
+                    || m.getName().equals("toString")) {
+                continue;
+            }
+            for (BaseStruct s : new BaseStruct[] {closed, nowhere}) {
+                Object[] args = new Object[m.getParameterCount()];
+                for (int i = 0; i < args.length; i++) args[i] = zero(m.getParameterTypes()[i], live);
+                InvocationTargetException e = assertThrows(InvocationTargetException.class, () -> m.invoke(s, args),
+                        m.getName());
+                assertInstanceOf(IllegalStateException.class, e.getCause(), m.getName());
+            }
+            accessors++;
+        }
+        live.forEach(BaseStruct::close);
+        assertTrue(accessors > 0, "no accessor found");
+    }
+
+    /** A harmless argument: zero, or a live structure (kept in {@code live} to be closed). */
+    private static Object zero(Class<?> param, List<BaseStruct> live) throws Exception {
+        if (param == int.class) return 0;
+        if (param == long.class) return 0L;
+        if (param == short.class) return (short) 0;
+        if (param == byte.class) return (byte) 0;
+        if (param == boolean.class) return false;
+        if (param == double.class) return 0.0;
+        if (BaseStruct.class.isAssignableFrom(param)) {
+            BaseStruct made = (BaseStruct) param.getConstructor().newInstance();
+            live.add(made);
+            return made;
+        }
+        return null;
     }
 
     /**

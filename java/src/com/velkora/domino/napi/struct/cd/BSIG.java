@@ -28,18 +28,18 @@ public final class BSIG extends BaseStruct {
     }
 
     public int getSignature() {
-        return C.getBYTE(data, SIGNATURE) & 0xFF;
+        return C.getBYTE(address(), SIGNATURE) & 0xFF;
     }
 
     public void setSignature(int value) {
-        C.setBYTE(data, SIGNATURE, (byte) value);
+        C.setBYTE(address(), SIGNATURE, (byte) value);
     }
 
     public int getLength() {
-        return C.getBYTE(data, LENGTH) & 0xFF;
+        return C.getBYTE(address(), LENGTH) & 0xFF;
     }
 
     public void setLength(int value) {
-        C.setBYTE(data, LENGTH, (byte) value);
+        C.setBYTE(address(), LENGTH, (byte) value);
     }
 }

@@ -34,54 +34,54 @@ public final class CDACTION extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getType() {
-        return C.getWORD(data, TYPE) & 0xFFFF;
+        return C.getWORD(address(), TYPE) & 0xFFFF;
     }
 
     public void setType(int value) {
-        C.setWORD(data, TYPE, (short) value);
+        C.setWORD(address(), TYPE, (short) value);
     }
 
     public int getIconIndex() {
-        return C.getWORD(data, ICON_INDEX) & 0xFFFF;
+        return C.getWORD(address(), ICON_INDEX) & 0xFFFF;
     }
 
     public void setIconIndex(int value) {
-        C.setWORD(data, ICON_INDEX, (short) value);
+        C.setWORD(address(), ICON_INDEX, (short) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getTitleLength() {
-        return C.getWORD(data, TITLE_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), TITLE_LENGTH) & 0xFFFF;
     }
 
     public void setTitleLength(int value) {
-        C.setWORD(data, TITLE_LENGTH, (short) value);
+        C.setWORD(address(), TITLE_LENGTH, (short) value);
     }
 
     public int getFormulaLength() {
-        return C.getWORD(data, FORMULA_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), FORMULA_LENGTH) & 0xFFFF;
     }
 
     public void setFormulaLength(int value) {
-        C.setWORD(data, FORMULA_LENGTH, (short) value);
+        C.setWORD(address(), FORMULA_LENGTH, (short) value);
     }
 
     public int getShareID() {
-        return C.getDWORD(data, SHARE_ID);
+        return C.getDWORD(address(), SHARE_ID);
     }
 
     public void setShareID(int value) {
-        C.setDWORD(data, SHARE_ID, value);
+        C.setDWORD(address(), SHARE_ID, value);
     }
 }

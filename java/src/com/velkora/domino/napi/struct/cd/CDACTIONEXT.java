@@ -39,70 +39,70 @@ public final class CDACTIONEXT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getBackgroundColor() {
-        return C.getWORD(data, BACKGROUND_COLOR) & 0xFFFF;
+        return C.getWORD(address(), BACKGROUND_COLOR) & 0xFFFF;
     }
 
     public void setBackgroundColor(int value) {
-        C.setWORD(data, BACKGROUND_COLOR, (short) value);
+        C.setWORD(address(), BACKGROUND_COLOR, (short) value);
     }
 
     public int getTextColor() {
-        return C.getWORD(data, TEXT_COLOR) & 0xFFFF;
+        return C.getWORD(address(), TEXT_COLOR) & 0xFFFF;
     }
 
     public void setTextColor(int value) {
-        C.setWORD(data, TEXT_COLOR, (short) value);
+        C.setWORD(address(), TEXT_COLOR, (short) value);
     }
 
     public int getButtonWidth() {
-        return C.getWORD(data, BUTTON_WIDTH) & 0xFFFF;
+        return C.getWORD(address(), BUTTON_WIDTH) & 0xFFFF;
     }
 
     public void setButtonWidth(int value) {
-        C.setWORD(data, BUTTON_WIDTH, (short) value);
+        C.setWORD(address(), BUTTON_WIDTH, (short) value);
     }
 
     public int getButtonHeight() {
-        return C.getWORD(data, BUTTON_HEIGHT) & 0xFFFF;
+        return C.getWORD(address(), BUTTON_HEIGHT) & 0xFFFF;
     }
 
     public void setButtonHeight(int value) {
-        C.setWORD(data, BUTTON_HEIGHT, (short) value);
+        C.setWORD(address(), BUTTON_HEIGHT, (short) value);
     }
 
     public int getLabelLength() {
-        return C.getWORD(data, LABEL_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LABEL_LENGTH) & 0xFFFF;
     }
 
     public void setLabelLength(int value) {
-        C.setWORD(data, LABEL_LENGTH, (short) value);
+        C.setWORD(address(), LABEL_LENGTH, (short) value);
     }
 
     public int getTargetFrameLength() {
-        return C.getWORD(data, TARGET_FRAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), TARGET_FRAME_LENGTH) & 0xFFFF;
     }
 
     public void setTargetFrameLength(int value) {
-        C.setWORD(data, TARGET_FRAME_LENGTH, (short) value);
+        C.setWORD(address(), TARGET_FRAME_LENGTH, (short) value);
     }
 
     public int getReserved(int index) {
-        return C.getDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
+        return C.getDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
     }
 
     public void setReserved(int index, int value) {
-        C.setDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
+        C.setDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
     }
 }

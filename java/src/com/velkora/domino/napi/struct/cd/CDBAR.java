@@ -30,22 +30,22 @@ public final class CDBAR extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getFontID() {
-        return C.getFONTID(data, FONT_ID);
+        return C.getFONTID(address(), FONT_ID);
     }
 
     public void setFontID(int value) {
-        C.setFONTID(data, FONT_ID, value);
+        C.setFONTID(address(), FONT_ID, value);
     }
 }

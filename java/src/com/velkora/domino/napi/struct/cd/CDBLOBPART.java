@@ -35,38 +35,38 @@ public final class CDBLOBPART extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getOwnerSig() {
-        return C.getWORD(data, OWNER_SIG) & 0xFFFF;
+        return C.getWORD(address(), OWNER_SIG) & 0xFFFF;
     }
 
     public void setOwnerSig(int value) {
-        C.setWORD(data, OWNER_SIG, (short) value);
+        C.setWORD(address(), OWNER_SIG, (short) value);
     }
 
     public int getLength() {
-        return C.getWORD(data, LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LENGTH) & 0xFFFF;
     }
 
     public void setLength(int value) {
-        C.setWORD(data, LENGTH, (short) value);
+        C.setWORD(address(), LENGTH, (short) value);
     }
 
     public int getBlobMax() {
-        return C.getWORD(data, BLOB_MAX) & 0xFFFF;
+        return C.getWORD(address(), BLOB_MAX) & 0xFFFF;
     }
 
     public void setBlobMax(int value) {
-        C.setWORD(data, BLOB_MAX, (short) value);
+        C.setWORD(address(), BLOB_MAX, (short) value);
     }
 
     public int getReserved(int index) {
-        return C.getBYTE(data, RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFF;
+        return C.getBYTE(address(), RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFF;
     }
 
     public void setReserved(int index, int value) {
-        C.setBYTE(data, RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES), (byte) value);
+        C.setBYTE(address(), RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES), (byte) value);
     }
 }

@@ -31,30 +31,30 @@ public final class CDDATAFLAGS extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public BSIG getHeader() {
-        return new BSIG(data + HEADER);
+        return new BSIG(address() + HEADER);
     }
 
     public int getFlagCount() {
-        return C.getWORD(data, FLAG_COUNT) & 0xFFFF;
+        return C.getWORD(address(), FLAG_COUNT) & 0xFFFF;
     }
 
     public void setFlagCount(int value) {
-        C.setWORD(data, FLAG_COUNT, (short) value);
+        C.setWORD(address(), FLAG_COUNT, (short) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

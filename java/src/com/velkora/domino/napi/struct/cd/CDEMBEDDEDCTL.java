@@ -41,86 +41,86 @@ public final class CDEMBEDDEDCTL extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getControlStyle() {
-        return C.getDWORD(data, CONTROL_STYLE);
+        return C.getDWORD(address(), CONTROL_STYLE);
     }
 
     public void setControlStyle(int value) {
-        C.setDWORD(data, CONTROL_STYLE, value);
+        C.setDWORD(address(), CONTROL_STYLE, value);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 
     public int getWidth() {
-        return C.getWORD(data, WIDTH) & 0xFFFF;
+        return C.getWORD(address(), WIDTH) & 0xFFFF;
     }
 
     public void setWidth(int value) {
-        C.setWORD(data, WIDTH, (short) value);
+        C.setWORD(address(), WIDTH, (short) value);
     }
 
     public int getHeight() {
-        return C.getWORD(data, HEIGHT) & 0xFFFF;
+        return C.getWORD(address(), HEIGHT) & 0xFFFF;
     }
 
     public void setHeight(int value) {
-        C.setWORD(data, HEIGHT, (short) value);
+        C.setWORD(address(), HEIGHT, (short) value);
     }
 
     public int getVersion() {
-        return C.getWORD(data, VERSION) & 0xFFFF;
+        return C.getWORD(address(), VERSION) & 0xFFFF;
     }
 
     public void setVersion(int value) {
-        C.setWORD(data, VERSION, (short) value);
+        C.setWORD(address(), VERSION, (short) value);
     }
 
     public int getControlType() {
-        return C.getWORD(data, CONTROL_TYPE) & 0xFFFF;
+        return C.getWORD(address(), CONTROL_TYPE) & 0xFFFF;
     }
 
     public void setControlType(int value) {
-        C.setWORD(data, CONTROL_TYPE, (short) value);
+        C.setWORD(address(), CONTROL_TYPE, (short) value);
     }
 
     public int getMaxChars() {
-        return C.getWORD(data, MAX_CHARS) & 0xFFFF;
+        return C.getWORD(address(), MAX_CHARS) & 0xFFFF;
     }
 
     public void setMaxChars(int value) {
-        C.setWORD(data, MAX_CHARS, (short) value);
+        C.setWORD(address(), MAX_CHARS, (short) value);
     }
 
     public int getMaxLines() {
-        return C.getWORD(data, MAX_LINES) & 0xFFFF;
+        return C.getWORD(address(), MAX_LINES) & 0xFFFF;
     }
 
     public void setMaxLines(int value) {
-        C.setWORD(data, MAX_LINES, (short) value);
+        C.setWORD(address(), MAX_LINES, (short) value);
     }
 
     public int getPercentage() {
-        return C.getWORD(data, PERCENTAGE) & 0xFFFF;
+        return C.getWORD(address(), PERCENTAGE) & 0xFFFF;
     }
 
     public void setPercentage(int value) {
-        C.setWORD(data, PERCENTAGE, (short) value);
+        C.setWORD(address(), PERCENTAGE, (short) value);
     }
 
     public int getReserved(int index) {
-        return C.getDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
+        return C.getDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES));
     }
 
     public void setReserved(int index, int value) {
-        C.setDWORD(data, RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
+        C.setDWORD(address(), RESERVED + 4 * Objects.checkIndex(index, RESERVED_ENTRIES), value);
     }
 }

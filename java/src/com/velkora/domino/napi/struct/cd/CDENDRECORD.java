@@ -30,22 +30,22 @@ public final class CDENDRECORD extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public BSIG getHeader() {
-        return new BSIG(data + HEADER);
+        return new BSIG(address() + HEADER);
     }
 
     public int getVersion() {
-        return C.getWORD(data, VERSION) & 0xFFFF;
+        return C.getWORD(address(), VERSION) & 0xFFFF;
     }
 
     public void setVersion(int value) {
-        C.setWORD(data, VERSION, (short) value);
+        C.setWORD(address(), VERSION, (short) value);
     }
 
     public int getSignature() {
-        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE) & 0xFFFF;
     }
 
     public void setSignature(int value) {
-        C.setWORD(data, SIGNATURE, (short) value);
+        C.setWORD(address(), SIGNATURE, (short) value);
     }
 }

@@ -37,54 +37,54 @@ public final class CDEVENT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getEventType() {
-        return C.getWORD(data, EVENT_TYPE) & 0xFFFF;
+        return C.getWORD(address(), EVENT_TYPE) & 0xFFFF;
     }
 
     public void setEventType(int value) {
-        C.setWORD(data, EVENT_TYPE, (short) value);
+        C.setWORD(address(), EVENT_TYPE, (short) value);
     }
 
     public int getActionType() {
-        return C.getWORD(data, ACTION_TYPE) & 0xFFFF;
+        return C.getWORD(address(), ACTION_TYPE) & 0xFFFF;
     }
 
     public void setActionType(int value) {
-        C.setWORD(data, ACTION_TYPE, (short) value);
+        C.setWORD(address(), ACTION_TYPE, (short) value);
     }
 
     public int getActionLength() {
-        return C.getDWORD(data, ACTION_LENGTH);
+        return C.getDWORD(address(), ACTION_LENGTH);
     }
 
     public void setActionLength(int value) {
-        C.setDWORD(data, ACTION_LENGTH, value);
+        C.setDWORD(address(), ACTION_LENGTH, value);
     }
 
     public int getSignatureLength() {
-        return C.getWORD(data, SIGNATURE_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE_LENGTH) & 0xFFFF;
     }
 
     public void setSignatureLength(int value) {
-        C.setWORD(data, SIGNATURE_LENGTH, (short) value);
+        C.setWORD(address(), SIGNATURE_LENGTH, (short) value);
     }
 
     public int getReserved(int index) {
-        return C.getBYTE(data, RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFF;
+        return C.getBYTE(address(), RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES)) & 0xFF;
     }
 
     public void setReserved(int index, int value) {
-        C.setBYTE(data, RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES), (byte) value);
+        C.setBYTE(address(), RESERVED + Objects.checkIndex(index, RESERVED_ENTRIES), (byte) value);
     }
 }

@@ -71,326 +71,326 @@ public final class CDEXT2FIELD extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getNumberSymbolPref() {
-        return C.getBYTE(data, NUMBER_SYMBOL_PREF) & 0xFF;
+        return C.getBYTE(address(), NUMBER_SYMBOL_PREF) & 0xFF;
     }
 
     public void setNumberSymbolPref(int value) {
-        C.setBYTE(data, NUMBER_SYMBOL_PREF, (byte) value);
+        C.setBYTE(address(), NUMBER_SYMBOL_PREF, (byte) value);
     }
 
     public int getNumberSymbolFlags() {
-        return C.getBYTE(data, NUMBER_SYMBOL_FLAGS) & 0xFF;
+        return C.getBYTE(address(), NUMBER_SYMBOL_FLAGS) & 0xFF;
     }
 
     public void setNumberSymbolFlags(int value) {
-        C.setBYTE(data, NUMBER_SYMBOL_FLAGS, (byte) value);
+        C.setBYTE(address(), NUMBER_SYMBOL_FLAGS, (byte) value);
     }
 
     public int getDecimalSymbolLength() {
-        return C.getDWORD(data, DECIMAL_SYMBOL_LENGTH);
+        return C.getDWORD(address(), DECIMAL_SYMBOL_LENGTH);
     }
 
     public void setDecimalSymbolLength(int value) {
-        C.setDWORD(data, DECIMAL_SYMBOL_LENGTH, value);
+        C.setDWORD(address(), DECIMAL_SYMBOL_LENGTH, value);
     }
 
     public int getGroupSymbolLength() {
-        return C.getDWORD(data, GROUP_SYMBOL_LENGTH);
+        return C.getDWORD(address(), GROUP_SYMBOL_LENGTH);
     }
 
     public void setGroupSymbolLength(int value) {
-        C.setDWORD(data, GROUP_SYMBOL_LENGTH, value);
+        C.setDWORD(address(), GROUP_SYMBOL_LENGTH, value);
     }
 
     public int getNegativeSymbolLength() {
-        return C.getDWORD(data, NEGATIVE_SYMBOL_LENGTH);
+        return C.getDWORD(address(), NEGATIVE_SYMBOL_LENGTH);
     }
 
     public void setNegativeSymbolLength(int value) {
-        C.setDWORD(data, NEGATIVE_SYMBOL_LENGTH, value);
+        C.setDWORD(address(), NEGATIVE_SYMBOL_LENGTH, value);
     }
 
     public int getGroupSize() {
-        return C.getWORD(data, GROUP_SIZE) & 0xFFFF;
+        return C.getWORD(address(), GROUP_SIZE) & 0xFFFF;
     }
 
     public void setGroupSize(int value) {
-        C.setWORD(data, GROUP_SIZE, (short) value);
+        C.setWORD(address(), GROUP_SIZE, (short) value);
     }
 
     public int getVerticalSpacing() {
-        return C.getWORD(data, VERTICAL_SPACING) & 0xFFFF;
+        return C.getWORD(address(), VERTICAL_SPACING) & 0xFFFF;
     }
 
     public void setVerticalSpacing(int value) {
-        C.setWORD(data, VERTICAL_SPACING, (short) value);
+        C.setWORD(address(), VERTICAL_SPACING, (short) value);
     }
 
     public int getHorizontalSpacing() {
-        return C.getWORD(data, HORIZONTAL_SPACING) & 0xFFFF;
+        return C.getWORD(address(), HORIZONTAL_SPACING) & 0xFFFF;
     }
 
     public void setHorizontalSpacing(int value) {
-        C.setWORD(data, HORIZONTAL_SPACING, (short) value);
+        C.setWORD(address(), HORIZONTAL_SPACING, (short) value);
     }
 
     public int getReserved1() {
-        return C.getWORD(data, RESERVED1) & 0xFFFF;
+        return C.getWORD(address(), RESERVED1) & 0xFFFF;
     }
 
     public void setReserved1(int value) {
-        C.setWORD(data, RESERVED1, (short) value);
+        C.setWORD(address(), RESERVED1, (short) value);
     }
 
     public int getReserved2() {
-        return C.getWORD(data, RESERVED2) & 0xFFFF;
+        return C.getWORD(address(), RESERVED2) & 0xFFFF;
     }
 
     public void setReserved2(int value) {
-        C.setWORD(data, RESERVED2, (short) value);
+        C.setWORD(address(), RESERVED2, (short) value);
     }
 
     public int getCurrencyPref() {
-        return C.getBYTE(data, CURRENCY_PREF) & 0xFF;
+        return C.getBYTE(address(), CURRENCY_PREF) & 0xFF;
     }
 
     public void setCurrencyPref(int value) {
-        C.setBYTE(data, CURRENCY_PREF, (byte) value);
+        C.setBYTE(address(), CURRENCY_PREF, (byte) value);
     }
 
     public int getCurrencyType() {
-        return C.getBYTE(data, CURRENCY_TYPE) & 0xFF;
+        return C.getBYTE(address(), CURRENCY_TYPE) & 0xFF;
     }
 
     public void setCurrencyType(int value) {
-        C.setBYTE(data, CURRENCY_TYPE, (byte) value);
+        C.setBYTE(address(), CURRENCY_TYPE, (byte) value);
     }
 
     public int getCurrencyFlags() {
-        return C.getDWORD(data, CURRENCY_FLAGS);
+        return C.getDWORD(address(), CURRENCY_FLAGS);
     }
 
     public void setCurrencyFlags(int value) {
-        C.setDWORD(data, CURRENCY_FLAGS, value);
+        C.setDWORD(address(), CURRENCY_FLAGS, value);
     }
 
     public int getCurrencySymbolLength() {
-        return C.getDWORD(data, CURRENCY_SYMBOL_LENGTH);
+        return C.getDWORD(address(), CURRENCY_SYMBOL_LENGTH);
     }
 
     public void setCurrencySymbolLength(int value) {
-        C.setDWORD(data, CURRENCY_SYMBOL_LENGTH, value);
+        C.setDWORD(address(), CURRENCY_SYMBOL_LENGTH, value);
     }
 
     public int getCurrencyCountry() {
-        return C.getDWORD(data, CURRENCY_COUNTRY);
+        return C.getDWORD(address(), CURRENCY_COUNTRY);
     }
 
     public void setCurrencyCountry(int value) {
-        C.setDWORD(data, CURRENCY_COUNTRY, value);
+        C.setDWORD(address(), CURRENCY_COUNTRY, value);
     }
 
     public int getThumbnailWidth() {
-        return C.getWORD(data, THUMBNAIL_WIDTH) & 0xFFFF;
+        return C.getWORD(address(), THUMBNAIL_WIDTH) & 0xFFFF;
     }
 
     public void setThumbnailWidth(int value) {
-        C.setWORD(data, THUMBNAIL_WIDTH, (short) value);
+        C.setWORD(address(), THUMBNAIL_WIDTH, (short) value);
     }
 
     public int getThumbnailHeight() {
-        return C.getWORD(data, THUMBNAIL_HEIGHT) & 0xFFFF;
+        return C.getWORD(address(), THUMBNAIL_HEIGHT) & 0xFFFF;
     }
 
     public void setThumbnailHeight(int value) {
-        C.setWORD(data, THUMBNAIL_HEIGHT, (short) value);
+        C.setWORD(address(), THUMBNAIL_HEIGHT, (short) value);
     }
 
     public int getThumbnailNameLength() {
-        return C.getWORD(data, THUMBNAIL_NAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), THUMBNAIL_NAME_LENGTH) & 0xFFFF;
     }
 
     public void setThumbnailNameLength(int value) {
-        C.setWORD(data, THUMBNAIL_NAME_LENGTH, (short) value);
+        C.setWORD(address(), THUMBNAIL_NAME_LENGTH, (short) value);
     }
 
     public int getReserved3() {
-        return C.getWORD(data, RESERVED3) & 0xFFFF;
+        return C.getWORD(address(), RESERVED3) & 0xFFFF;
     }
 
     public void setReserved3(int value) {
-        C.setWORD(data, RESERVED3, (short) value);
+        C.setWORD(address(), RESERVED3, (short) value);
     }
 
     public int getDateTimePref() {
-        return C.getDWORD(data, DATE_TIME_PREF);
+        return C.getDWORD(address(), DATE_TIME_PREF);
     }
 
     public void setDateTimePref(int value) {
-        C.setDWORD(data, DATE_TIME_PREF, value);
+        C.setDWORD(address(), DATE_TIME_PREF, value);
     }
 
     public int getDateTimeFlags() {
-        return C.getDWORD(data, DATE_TIME_FLAGS);
+        return C.getDWORD(address(), DATE_TIME_FLAGS);
     }
 
     public void setDateTimeFlags(int value) {
-        C.setDWORD(data, DATE_TIME_FLAGS, value);
+        C.setDWORD(address(), DATE_TIME_FLAGS, value);
     }
 
     public int getDateTimeFlags2() {
-        return C.getDWORD(data, DATE_TIME_FLAGS2);
+        return C.getDWORD(address(), DATE_TIME_FLAGS2);
     }
 
     public void setDateTimeFlags2(int value) {
-        C.setDWORD(data, DATE_TIME_FLAGS2, value);
+        C.setDWORD(address(), DATE_TIME_FLAGS2, value);
     }
 
     public int getDayOfWeekFormat() {
-        return C.getBYTE(data, DAY_OF_WEEK_FORMAT) & 0xFF;
+        return C.getBYTE(address(), DAY_OF_WEEK_FORMAT) & 0xFF;
     }
 
     public void setDayOfWeekFormat(int value) {
-        C.setBYTE(data, DAY_OF_WEEK_FORMAT, (byte) value);
+        C.setBYTE(address(), DAY_OF_WEEK_FORMAT, (byte) value);
     }
 
     public int getYearFormat() {
-        return C.getBYTE(data, YEAR_FORMAT) & 0xFF;
+        return C.getBYTE(address(), YEAR_FORMAT) & 0xFF;
     }
 
     public void setYearFormat(int value) {
-        C.setBYTE(data, YEAR_FORMAT, (byte) value);
+        C.setBYTE(address(), YEAR_FORMAT, (byte) value);
     }
 
     public int getMonthFormat() {
-        return C.getBYTE(data, MONTH_FORMAT) & 0xFF;
+        return C.getBYTE(address(), MONTH_FORMAT) & 0xFF;
     }
 
     public void setMonthFormat(int value) {
-        C.setBYTE(data, MONTH_FORMAT, (byte) value);
+        C.setBYTE(address(), MONTH_FORMAT, (byte) value);
     }
 
     public int getDayFormat() {
-        return C.getBYTE(data, DAY_FORMAT) & 0xFF;
+        return C.getBYTE(address(), DAY_FORMAT) & 0xFF;
     }
 
     public void setDayFormat(int value) {
-        C.setBYTE(data, DAY_FORMAT, (byte) value);
+        C.setBYTE(address(), DAY_FORMAT, (byte) value);
     }
 
     public int getDateSeparator1Length() {
-        return C.getBYTE(data, DATE_SEPARATOR1_LENGTH) & 0xFF;
+        return C.getBYTE(address(), DATE_SEPARATOR1_LENGTH) & 0xFF;
     }
 
     public void setDateSeparator1Length(int value) {
-        C.setBYTE(data, DATE_SEPARATOR1_LENGTH, (byte) value);
+        C.setBYTE(address(), DATE_SEPARATOR1_LENGTH, (byte) value);
     }
 
     public int getDateSeparator2Length() {
-        return C.getBYTE(data, DATE_SEPARATOR2_LENGTH) & 0xFF;
+        return C.getBYTE(address(), DATE_SEPARATOR2_LENGTH) & 0xFF;
     }
 
     public void setDateSeparator2Length(int value) {
-        C.setBYTE(data, DATE_SEPARATOR2_LENGTH, (byte) value);
+        C.setBYTE(address(), DATE_SEPARATOR2_LENGTH, (byte) value);
     }
 
     public int getDateSeparator3Length() {
-        return C.getBYTE(data, DATE_SEPARATOR3_LENGTH) & 0xFF;
+        return C.getBYTE(address(), DATE_SEPARATOR3_LENGTH) & 0xFF;
     }
 
     public void setDateSeparator3Length(int value) {
-        C.setBYTE(data, DATE_SEPARATOR3_LENGTH, (byte) value);
+        C.setBYTE(address(), DATE_SEPARATOR3_LENGTH, (byte) value);
     }
 
     public int getTimeSeparatorLength() {
-        return C.getBYTE(data, TIME_SEPARATOR_LENGTH) & 0xFF;
+        return C.getBYTE(address(), TIME_SEPARATOR_LENGTH) & 0xFF;
     }
 
     public void setTimeSeparatorLength(int value) {
-        C.setBYTE(data, TIME_SEPARATOR_LENGTH, (byte) value);
+        C.setBYTE(address(), TIME_SEPARATOR_LENGTH, (byte) value);
     }
 
     public int getDateShowFormat() {
-        return C.getBYTE(data, DATE_SHOW_FORMAT) & 0xFF;
+        return C.getBYTE(address(), DATE_SHOW_FORMAT) & 0xFF;
     }
 
     public void setDateShowFormat(int value) {
-        C.setBYTE(data, DATE_SHOW_FORMAT, (byte) value);
+        C.setBYTE(address(), DATE_SHOW_FORMAT, (byte) value);
     }
 
     public int getDateShowSpecial() {
-        return C.getBYTE(data, DATE_SHOW_SPECIAL) & 0xFF;
+        return C.getBYTE(address(), DATE_SHOW_SPECIAL) & 0xFF;
     }
 
     public void setDateShowSpecial(int value) {
-        C.setBYTE(data, DATE_SHOW_SPECIAL, (byte) value);
+        C.setBYTE(address(), DATE_SHOW_SPECIAL, (byte) value);
     }
 
     public int getTimeShowFormat() {
-        return C.getBYTE(data, TIME_SHOW_FORMAT) & 0xFF;
+        return C.getBYTE(address(), TIME_SHOW_FORMAT) & 0xFF;
     }
 
     public void setTimeShowFormat(int value) {
-        C.setBYTE(data, TIME_SHOW_FORMAT, (byte) value);
+        C.setBYTE(address(), TIME_SHOW_FORMAT, (byte) value);
     }
 
     public int getReserved4() {
-        return C.getBYTE(data, RESERVED4) & 0xFF;
+        return C.getBYTE(address(), RESERVED4) & 0xFF;
     }
 
     public void setReserved4(int value) {
-        C.setBYTE(data, RESERVED4, (byte) value);
+        C.setBYTE(address(), RESERVED4, (byte) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getInputDirection() {
-        return C.getBYTE(data, INPUT_DIRECTION) & 0xFF;
+        return C.getBYTE(address(), INPUT_DIRECTION) & 0xFF;
     }
 
     public void setInputDirection(int value) {
-        C.setBYTE(data, INPUT_DIRECTION, (byte) value);
+        C.setBYTE(address(), INPUT_DIRECTION, (byte) value);
     }
 
     public int getInputOptions() {
-        return C.getBYTE(data, INPUT_OPTIONS) & 0xFF;
+        return C.getBYTE(address(), INPUT_OPTIONS) & 0xFF;
     }
 
     public void setInputOptions(int value) {
-        C.setBYTE(data, INPUT_OPTIONS, (byte) value);
+        C.setBYTE(address(), INPUT_OPTIONS, (byte) value);
     }
 
     public int getFieldWidth() {
-        return C.getWORD(data, FIELD_WIDTH) & 0xFFFF;
+        return C.getWORD(address(), FIELD_WIDTH) & 0xFFFF;
     }
 
     public void setFieldWidth(int value) {
-        C.setWORD(data, FIELD_WIDTH, (short) value);
+        C.setWORD(address(), FIELD_WIDTH, (short) value);
     }
 
     public int getProportionalWidth() {
-        return C.getWORD(data, PROPORTIONAL_WIDTH) & 0xFFFF;
+        return C.getWORD(address(), PROPORTIONAL_WIDTH) & 0xFFFF;
     }
 
     public void setProportionalWidth(int value) {
-        C.setWORD(data, PROPORTIONAL_WIDTH, (short) value);
+        C.setWORD(address(), PROPORTIONAL_WIDTH, (short) value);
     }
 
     public int getReserved5() {
-        return C.getWORD(data, RESERVED5) & 0xFFFF;
+        return C.getWORD(address(), RESERVED5) & 0xFFFF;
     }
 
     public void setReserved5(int value) {
-        C.setWORD(data, RESERVED5, (short) value);
+        C.setWORD(address(), RESERVED5, (short) value);
     }
 }

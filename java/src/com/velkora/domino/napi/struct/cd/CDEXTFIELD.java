@@ -34,54 +34,54 @@ public final class CDEXTFIELD extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFlags1() {
-        return C.getDWORD(data, FLAGS1);
+        return C.getDWORD(address(), FLAGS1);
     }
 
     public void setFlags1(int value) {
-        C.setDWORD(data, FLAGS1, value);
+        C.setDWORD(address(), FLAGS1, value);
     }
 
     public int getFlags2() {
-        return C.getDWORD(data, FLAGS2);
+        return C.getDWORD(address(), FLAGS2);
     }
 
     public void setFlags2(int value) {
-        C.setDWORD(data, FLAGS2, value);
+        C.setDWORD(address(), FLAGS2, value);
     }
 
     public int getEntryHelper() {
-        return C.getWORD(data, ENTRY_HELPER) & 0xFFFF;
+        return C.getWORD(address(), ENTRY_HELPER) & 0xFFFF;
     }
 
     public void setEntryHelper(int value) {
-        C.setWORD(data, ENTRY_HELPER, (short) value);
+        C.setWORD(address(), ENTRY_HELPER, (short) value);
     }
 
     public int getEntryDBNameLen() {
-        return C.getWORD(data, ENTRY_DB_NAME_LEN) & 0xFFFF;
+        return C.getWORD(address(), ENTRY_DB_NAME_LEN) & 0xFFFF;
     }
 
     public void setEntryDBNameLen(int value) {
-        C.setWORD(data, ENTRY_DB_NAME_LEN, (short) value);
+        C.setWORD(address(), ENTRY_DB_NAME_LEN, (short) value);
     }
 
     public int getEntryViewNameLen() {
-        return C.getWORD(data, ENTRY_VIEW_NAME_LEN) & 0xFFFF;
+        return C.getWORD(address(), ENTRY_VIEW_NAME_LEN) & 0xFFFF;
     }
 
     public void setEntryViewNameLen(int value) {
-        C.setWORD(data, ENTRY_VIEW_NAME_LEN, (short) value);
+        C.setWORD(address(), ENTRY_VIEW_NAME_LEN, (short) value);
     }
 
     public int getEntryColumnNumber() {
-        return C.getWORD(data, ENTRY_COLUMN_NUMBER) & 0xFFFF;
+        return C.getWORD(address(), ENTRY_COLUMN_NUMBER) & 0xFFFF;
     }
 
     public void setEntryColumnNumber(int value) {
-        C.setWORD(data, ENTRY_COLUMN_NUMBER, (short) value);
+        C.setWORD(address(), ENTRY_COLUMN_NUMBER, (short) value);
     }
 }

@@ -46,104 +46,104 @@ public final class CDFIELD extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 
     public int getDataType() {
-        return C.getWORD(data, DATA_TYPE) & 0xFFFF;
+        return C.getWORD(address(), DATA_TYPE) & 0xFFFF;
     }
 
     public void setDataType(int value) {
-        C.setWORD(data, DATA_TYPE, (short) value);
+        C.setWORD(address(), DATA_TYPE, (short) value);
     }
 
     public int getListDelim() {
-        return C.getWORD(data, LIST_DELIM) & 0xFFFF;
+        return C.getWORD(address(), LIST_DELIM) & 0xFFFF;
     }
 
     public void setListDelim(int value) {
-        C.setWORD(data, LIST_DELIM, (short) value);
+        C.setWORD(address(), LIST_DELIM, (short) value);
     }
 
     /** A view of NumberFormat, inside this structure. */
     public NFMT getNumberFormat() {
-        return new NFMT(data + NUMBER_FORMAT);
+        return new NFMT(address() + NUMBER_FORMAT);
     }
 
     /** A view of TimeFormat, inside this structure. */
     public TFMT getTimeFormat() {
-        return new TFMT(data + TIME_FORMAT);
+        return new TFMT(address() + TIME_FORMAT);
     }
 
     public int getFontID() {
-        return C.getFONTID(data, FONT_ID);
+        return C.getFONTID(address(), FONT_ID);
     }
 
     public void setFontID(int value) {
-        C.setFONTID(data, FONT_ID, value);
+        C.setFONTID(address(), FONT_ID, value);
     }
 
     public int getDVLength() {
-        return C.getWORD(data, DV_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), DV_LENGTH) & 0xFFFF;
     }
 
     public void setDVLength(int value) {
-        C.setWORD(data, DV_LENGTH, (short) value);
+        C.setWORD(address(), DV_LENGTH, (short) value);
     }
 
     public int getITLength() {
-        return C.getWORD(data, IT_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), IT_LENGTH) & 0xFFFF;
     }
 
     public void setITLength(int value) {
-        C.setWORD(data, IT_LENGTH, (short) value);
+        C.setWORD(address(), IT_LENGTH, (short) value);
     }
 
     public int getTabOrder() {
-        return C.getWORD(data, TAB_ORDER) & 0xFFFF;
+        return C.getWORD(address(), TAB_ORDER) & 0xFFFF;
     }
 
     public void setTabOrder(int value) {
-        C.setWORD(data, TAB_ORDER, (short) value);
+        C.setWORD(address(), TAB_ORDER, (short) value);
     }
 
     public int getIVLength() {
-        return C.getWORD(data, IV_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), IV_LENGTH) & 0xFFFF;
     }
 
     public void setIVLength(int value) {
-        C.setWORD(data, IV_LENGTH, (short) value);
+        C.setWORD(address(), IV_LENGTH, (short) value);
     }
 
     public int getNameLength() {
-        return C.getWORD(data, NAME_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), NAME_LENGTH) & 0xFFFF;
     }
 
     public void setNameLength(int value) {
-        C.setWORD(data, NAME_LENGTH, (short) value);
+        C.setWORD(address(), NAME_LENGTH, (short) value);
     }
 
     public int getDescLength() {
-        return C.getWORD(data, DESC_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), DESC_LENGTH) & 0xFFFF;
     }
 
     public void setDescLength(int value) {
-        C.setWORD(data, DESC_LENGTH, (short) value);
+        C.setWORD(address(), DESC_LENGTH, (short) value);
     }
 
     public int getTextValueLength() {
-        return C.getWORD(data, TEXT_VALUE_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), TEXT_VALUE_LENGTH) & 0xFFFF;
     }
 
     public void setTextValueLength(int value) {
-        C.setWORD(data, TEXT_VALUE_LENGTH, (short) value);
+        C.setWORD(address(), TEXT_VALUE_LENGTH, (short) value);
     }
 }

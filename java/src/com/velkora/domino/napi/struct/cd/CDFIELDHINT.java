@@ -32,38 +32,38 @@ public final class CDFIELDHINT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getHintTextLength() {
-        return C.getWORD(data, HINT_TEXT_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), HINT_TEXT_LENGTH) & 0xFFFF;
     }
 
     public void setHintTextLength(int value) {
-        C.setWORD(data, HINT_TEXT_LENGTH, (short) value);
+        C.setWORD(address(), HINT_TEXT_LENGTH, (short) value);
     }
 
     public int getFlags() {
-        return C.getWORD(data, FLAGS) & 0xFFFF;
+        return C.getWORD(address(), FLAGS) & 0xFFFF;
     }
 
     public void setFlags(int value) {
-        C.setWORD(data, FLAGS, (short) value);
+        C.setWORD(address(), FLAGS, (short) value);
     }
 
     public int getFlags2() {
-        return C.getDWORD(data, FLAGS2);
+        return C.getDWORD(address(), FLAGS2);
     }
 
     public void setFlags2(int value) {
-        C.setDWORD(data, FLAGS2, value);
+        C.setDWORD(address(), FLAGS2, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

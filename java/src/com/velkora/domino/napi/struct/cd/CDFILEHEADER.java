@@ -33,46 +33,46 @@ public final class CDFILEHEADER extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getFileExtLen() {
-        return C.getWORD(data, FILE_EXT_LEN) & 0xFFFF;
+        return C.getWORD(address(), FILE_EXT_LEN) & 0xFFFF;
     }
 
     public void setFileExtLen(int value) {
-        C.setWORD(data, FILE_EXT_LEN, (short) value);
+        C.setWORD(address(), FILE_EXT_LEN, (short) value);
     }
 
     public int getFileDataSize() {
-        return C.getDWORD(data, FILE_DATA_SIZE);
+        return C.getDWORD(address(), FILE_DATA_SIZE);
     }
 
     public void setFileDataSize(int value) {
-        C.setDWORD(data, FILE_DATA_SIZE, value);
+        C.setDWORD(address(), FILE_DATA_SIZE, value);
     }
 
     public int getSegCount() {
-        return C.getDWORD(data, SEG_COUNT);
+        return C.getDWORD(address(), SEG_COUNT);
     }
 
     public void setSegCount(int value) {
-        C.setDWORD(data, SEG_COUNT, value);
+        C.setDWORD(address(), SEG_COUNT, value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

@@ -32,38 +32,38 @@ public final class CDFILESEGMENT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getDataSize() {
-        return C.getWORD(data, DATA_SIZE) & 0xFFFF;
+        return C.getWORD(address(), DATA_SIZE) & 0xFFFF;
     }
 
     public void setDataSize(int value) {
-        C.setWORD(data, DATA_SIZE, (short) value);
+        C.setWORD(address(), DATA_SIZE, (short) value);
     }
 
     public int getSegSize() {
-        return C.getWORD(data, SEG_SIZE) & 0xFFFF;
+        return C.getWORD(address(), SEG_SIZE) & 0xFFFF;
     }
 
     public void setSegSize(int value) {
-        C.setWORD(data, SEG_SIZE, (short) value);
+        C.setWORD(address(), SEG_SIZE, (short) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

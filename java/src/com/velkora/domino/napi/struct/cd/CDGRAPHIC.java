@@ -35,102 +35,102 @@ public final class CDGRAPHIC extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getDestWidth() {
-        return C.getWORD(data, DEST_SIZE) & 0xFFFF;
+        return C.getWORD(address(), DEST_SIZE) & 0xFFFF;
     }
 
     public void setDestWidth(int value) {
-        C.setWORD(data, DEST_SIZE, (short) value);
+        C.setWORD(address(), DEST_SIZE, (short) value);
     }
 
     public int getDestHeight() {
-        return C.getWORD(data, DEST_SIZE + 2) & 0xFFFF;
+        return C.getWORD(address(), DEST_SIZE + 2) & 0xFFFF;
     }
 
     public void setDestHeight(int value) {
-        C.setWORD(data, DEST_SIZE + 2, (short) value);
+        C.setWORD(address(), DEST_SIZE + 2, (short) value);
     }
 
     public int getCropWidth() {
-        return C.getWORD(data, CROP_SIZE) & 0xFFFF;
+        return C.getWORD(address(), CROP_SIZE) & 0xFFFF;
     }
 
     public void setCropWidth(int value) {
-        C.setWORD(data, CROP_SIZE, (short) value);
+        C.setWORD(address(), CROP_SIZE, (short) value);
     }
 
     public int getCropHeight() {
-        return C.getWORD(data, CROP_SIZE + 2) & 0xFFFF;
+        return C.getWORD(address(), CROP_SIZE + 2) & 0xFFFF;
     }
 
     public void setCropHeight(int value) {
-        C.setWORD(data, CROP_SIZE + 2, (short) value);
+        C.setWORD(address(), CROP_SIZE + 2, (short) value);
     }
 
     public int getCropLeft() {
-        return C.getWORD(data, CROP_OFFSET) & 0xFFFF;
+        return C.getWORD(address(), CROP_OFFSET) & 0xFFFF;
     }
 
     public void setCropLeft(int value) {
-        C.setWORD(data, CROP_OFFSET, (short) value);
+        C.setWORD(address(), CROP_OFFSET, (short) value);
     }
 
     public int getCropTop() {
-        return C.getWORD(data, CROP_OFFSET + 2) & 0xFFFF;
+        return C.getWORD(address(), CROP_OFFSET + 2) & 0xFFFF;
     }
 
     public void setCropTop(int value) {
-        C.setWORD(data, CROP_OFFSET + 2, (short) value);
+        C.setWORD(address(), CROP_OFFSET + 2, (short) value);
     }
 
     public int getCropRight() {
-        return C.getWORD(data, CROP_OFFSET + 4) & 0xFFFF;
+        return C.getWORD(address(), CROP_OFFSET + 4) & 0xFFFF;
     }
 
     public void setCropRight(int value) {
-        C.setWORD(data, CROP_OFFSET + 4, (short) value);
+        C.setWORD(address(), CROP_OFFSET + 4, (short) value);
     }
 
     public int getCropBottom() {
-        return C.getWORD(data, CROP_OFFSET + 6) & 0xFFFF;
+        return C.getWORD(address(), CROP_OFFSET + 6) & 0xFFFF;
     }
 
     public void setCropBottom(int value) {
-        C.setWORD(data, CROP_OFFSET + 6, (short) value);
+        C.setWORD(address(), CROP_OFFSET + 6, (short) value);
     }
 
     public int getFResize() {
-        return C.getWORD(data, F_RESIZE) & 0xFFFF;
+        return C.getWORD(address(), F_RESIZE) & 0xFFFF;
     }
 
     public void setFResize(int value) {
-        C.setWORD(data, F_RESIZE, (short) value);
+        C.setWORD(address(), F_RESIZE, (short) value);
     }
 
     public int getVersion() {
-        return C.getBYTE(data, VERSION) & 0xFF;
+        return C.getBYTE(address(), VERSION) & 0xFF;
     }
 
     public void setVersion(int value) {
-        C.setBYTE(data, VERSION, (byte) value);
+        C.setBYTE(address(), VERSION, (byte) value);
     }
 
     public int getBFlags() {
-        return C.getBYTE(data, B_FLAGS) & 0xFF;
+        return C.getBYTE(address(), B_FLAGS) & 0xFF;
     }
 
     public void setBFlags(int value) {
-        C.setBYTE(data, B_FLAGS, (byte) value);
+        C.setBYTE(address(), B_FLAGS, (byte) value);
     }
 
     public int getWReserved() {
-        return C.getWORD(data, W_RESERVED) & 0xFFFF;
+        return C.getWORD(address(), W_RESERVED) & 0xFFFF;
     }
 
     public void setWReserved(int value) {
-        C.setWORD(data, W_RESERVED, (short) value);
+        C.setWORD(address(), W_RESERVED, (short) value);
     }
 }

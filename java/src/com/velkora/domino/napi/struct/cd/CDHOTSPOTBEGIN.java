@@ -31,30 +31,30 @@ public final class CDHOTSPOTBEGIN extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getType() {
-        return C.getWORD(data, TYPE) & 0xFFFF;
+        return C.getWORD(address(), TYPE) & 0xFFFF;
     }
 
     public void setType(int value) {
-        C.setWORD(data, TYPE, (short) value);
+        C.setWORD(address(), TYPE, (short) value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getDataLength() {
-        return C.getWORD(data, DATA_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), DATA_LENGTH) & 0xFFFF;
     }
 
     public void setDataLength(int value) {
-        C.setWORD(data, DATA_LENGTH, (short) value);
+        C.setWORD(address(), DATA_LENGTH, (short) value);
     }
 }

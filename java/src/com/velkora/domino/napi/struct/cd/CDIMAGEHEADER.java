@@ -35,62 +35,62 @@ public final class CDIMAGEHEADER extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getImageType() {
-        return C.getWORD(data, IMAGE_TYPE) & 0xFFFF;
+        return C.getWORD(address(), IMAGE_TYPE) & 0xFFFF;
     }
 
     public void setImageType(int value) {
-        C.setWORD(data, IMAGE_TYPE, (short) value);
+        C.setWORD(address(), IMAGE_TYPE, (short) value);
     }
 
     public int getWidth() {
-        return C.getWORD(data, WIDTH) & 0xFFFF;
+        return C.getWORD(address(), WIDTH) & 0xFFFF;
     }
 
     public void setWidth(int value) {
-        C.setWORD(data, WIDTH, (short) value);
+        C.setWORD(address(), WIDTH, (short) value);
     }
 
     public int getHeight() {
-        return C.getWORD(data, HEIGHT) & 0xFFFF;
+        return C.getWORD(address(), HEIGHT) & 0xFFFF;
     }
 
     public void setHeight(int value) {
-        C.setWORD(data, HEIGHT, (short) value);
+        C.setWORD(address(), HEIGHT, (short) value);
     }
 
     public int getImageDataSize() {
-        return C.getDWORD(data, IMAGE_DATA_SIZE);
+        return C.getDWORD(address(), IMAGE_DATA_SIZE);
     }
 
     public void setImageDataSize(int value) {
-        C.setDWORD(data, IMAGE_DATA_SIZE, value);
+        C.setDWORD(address(), IMAGE_DATA_SIZE, value);
     }
 
     public int getSegCount() {
-        return C.getDWORD(data, SEG_COUNT);
+        return C.getDWORD(address(), SEG_COUNT);
     }
 
     public void setSegCount(int value) {
-        C.setDWORD(data, SEG_COUNT, value);
+        C.setDWORD(address(), SEG_COUNT, value);
     }
 
     public int getFlags() {
-        return C.getDWORD(data, FLAGS);
+        return C.getDWORD(address(), FLAGS);
     }
 
     public void setFlags(int value) {
-        C.setDWORD(data, FLAGS, value);
+        C.setDWORD(address(), FLAGS, value);
     }
 
     public int getReserved() {
-        return C.getDWORD(data, RESERVED);
+        return C.getDWORD(address(), RESERVED);
     }
 
     public void setReserved(int value) {
-        C.setDWORD(data, RESERVED, value);
+        C.setDWORD(address(), RESERVED, value);
     }
 }

@@ -30,22 +30,22 @@ public final class CDIMAGESEGMENT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public LSIG getHeader() {
-        return new LSIG(data + HEADER);
+        return new LSIG(address() + HEADER);
     }
 
     public int getDataSize() {
-        return C.getWORD(data, DATA_SIZE) & 0xFFFF;
+        return C.getWORD(address(), DATA_SIZE) & 0xFFFF;
     }
 
     public void setDataSize(int value) {
-        C.setWORD(data, DATA_SIZE, (short) value);
+        C.setWORD(address(), DATA_SIZE, (short) value);
     }
 
     public int getSegSize() {
-        return C.getWORD(data, SEG_SIZE) & 0xFFFF;
+        return C.getWORD(address(), SEG_SIZE) & 0xFFFF;
     }
 
     public void setSegSize(int value) {
-        C.setWORD(data, SEG_SIZE, (short) value);
+        C.setWORD(address(), SEG_SIZE, (short) value);
     }
 }

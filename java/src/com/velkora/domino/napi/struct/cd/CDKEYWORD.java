@@ -31,30 +31,30 @@ public final class CDKEYWORD extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFontID() {
-        return C.getFONTID(data, FONT_ID);
+        return C.getFONTID(address(), FONT_ID);
     }
 
     public void setFontID(int value) {
-        C.setFONTID(data, FONT_ID, value);
+        C.setFONTID(address(), FONT_ID, value);
     }
 
     public int getOnLength() {
-        return C.getWORD(data, ON_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), ON_LENGTH) & 0xFFFF;
     }
 
     public void setOnLength(int value) {
-        C.setWORD(data, ON_LENGTH, (short) value);
+        C.setWORD(address(), ON_LENGTH, (short) value);
     }
 
     public int getOffLength() {
-        return C.getWORD(data, OFF_LENGTH) & 0xFFFF;
+        return C.getWORD(address(), OFF_LENGTH) & 0xFFFF;
     }
 
     public void setOffLength(int value) {
-        C.setWORD(data, OFF_LENGTH, (short) value);
+        C.setWORD(address(), OFF_LENGTH, (short) value);
     }
 }

@@ -29,14 +29,14 @@ public final class CDTEXT extends BaseStruct {
 
     /** A view of Header, inside this structure. */
     public WSIG getHeader() {
-        return new WSIG(data + HEADER);
+        return new WSIG(address() + HEADER);
     }
 
     public int getFontID() {
-        return C.getFONTID(data, FONT_ID);
+        return C.getFONTID(address(), FONT_ID);
     }
 
     public void setFontID(int value) {
-        C.setFONTID(data, FONT_ID, value);
+        C.setFONTID(address(), FONT_ID, value);
     }
 }

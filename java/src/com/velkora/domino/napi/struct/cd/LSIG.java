@@ -28,18 +28,18 @@ public final class LSIG extends BaseStruct {
     }
 
     public int getSignature() {
-        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE) & 0xFFFF;
     }
 
     public void setSignature(int value) {
-        C.setWORD(data, SIGNATURE, (short) value);
+        C.setWORD(address(), SIGNATURE, (short) value);
     }
 
     public int getLength() {
-        return C.getDWORD(data, LENGTH);
+        return C.getDWORD(address(), LENGTH);
     }
 
     public void setLength(int value) {
-        C.setDWORD(data, LENGTH, value);
+        C.setDWORD(address(), LENGTH, value);
     }
 }

@@ -28,18 +28,18 @@ public final class WSIG extends BaseStruct {
     }
 
     public int getSignature() {
-        return C.getWORD(data, SIGNATURE) & 0xFFFF;
+        return C.getWORD(address(), SIGNATURE) & 0xFFFF;
     }
 
     public void setSignature(int value) {
-        C.setWORD(data, SIGNATURE, (short) value);
+        C.setWORD(address(), SIGNATURE, (short) value);
     }
 
     public int getLength() {
-        return C.getWORD(data, LENGTH) & 0xFFFF;
+        return C.getWORD(address(), LENGTH) & 0xFFFF;
     }
 
     public void setLength(int value) {
-        C.setWORD(data, LENGTH, (short) value);
+        C.setWORD(address(), LENGTH, (short) value);
     }
 }
