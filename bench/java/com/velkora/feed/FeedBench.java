@@ -199,16 +199,25 @@ public final class FeedBench {
         // end to end: the feed runs in a thread of its own; another connection looks for the row
         String file = dir.resolve("fresh.sqlite").toString();
         double[] endToEnd = new double[samples];
+        double[] runQueue = new double[samples];
         try (FeedStore store = FeedStore.open(file); Feed feed = new Feed(store)) {
             feed.catchUp();
-            java.util.concurrent.atomic.AtomicLong commits = new java.util.concurrent.atomic.AtomicLong();
+            // Commits counted under a lock the measuring thread sleeps on: spinning would take
+            // a core from the feed on a machine of two.
+            long[] commits = {0};
+            Object committed = new Object();
             Feed.hook = step -> {
                 if (step.equals("committed")) {
-                    commits.incrementAndGet();
+                    synchronized (committed) {
+                        commits[0]++;
+                        committed.notifyAll();
+                    }
                 }
             };
             AtomicBoolean stop = new AtomicBoolean();
+            java.util.concurrent.CompletableFuture<Path> feedTask = new java.util.concurrent.CompletableFuture<>();
             Thread runner = new Thread(() -> {
+                feedTask.complete(threadSchedstat());
                 DominoAPIImpl.NotesInitThread();
                 try {
                     feed.run(stop::get, 100, p -> {});
@@ -217,28 +226,38 @@ public final class FeedBench {
                 }
             }, "feed");
             runner.start();
+            Path feedStat = feedTask.get();
+            Path ownStat = threadSchedstat();
             try (FeedStore reader = FeedStore.open(file)) {
                 String unid = unid(hDb, ids[0]);
                 for (int i = 0; i < samples; i++) {
                     String value = "fresh " + i;
                     long note = DominoAPIImpl.NSFNoteOpen(hDb, ids[0], (short) 0);
                     DominoAPIImpl.NSFItemSetText(note, "Subject", value);
-                    long seen = commits.get();
+                    long seen;
+                    synchronized (committed) {
+                        seen = commits[0];
+                    }
+                    long waited = runQueueWait(feedStat) + runQueueWait(ownStat);
                     long t0 = System.nanoTime();
                     DominoAPIImpl.NSFNoteUpdate(note, (short) 0);
                     // wait for a commit, then look once: polling SQLite meanwhile would compete
                     // with the feed's own transaction for the file's locks
                     for (;;) {
-                        while (commits.get() == seen) {
-                            Thread.onSpinWait();
+                        synchronized (committed) {
+                            while (commits[0] == seen) {
+                                committed.wait();
+                            }
+                            seen = commits[0];
                         }
-                        seen = commits.get();
                         if (!reader.query("SELECT 1 FROM feed_doc WHERE db = ? AND unid = ? AND jsonval(items, 'Subject') = ?",
                                 path, unid, value).isEmpty()) {
                             break;
                         }
                     }
-                    endToEnd[i] = (System.nanoTime() - t0) / 1e3;
+                    long t1 = System.nanoTime();
+                    endToEnd[i] = (t1 - t0) / 1e3;
+                    runQueue[i] = (runQueueWait(feedStat) + runQueueWait(ownStat) - waited) / 1e3;
                     DominoAPIImpl.NSFNoteClose(note);
                 }
             } finally {
@@ -253,6 +272,36 @@ public final class FeedBench {
                 percentile(watcher, 50), percentile(watcher, 99));
         System.out.printf("  change -> row visible             median %8.1f us  p99 %8.1f us  (goal: p99 <= 5000 us)%n",
                 percentile(endToEnd, 50), percentile(endToEnd, 99));
+        double[] own = new double[samples];
+        for (int i = 0; i < samples; i++) {
+            own[i] = Math.max(0, endToEnd[i] - runQueue[i]);
+        }
+        System.out.printf("  of which runnable, not running    median %8.1f us  p99 %8.1f us  (the writer's and the feed's"
+                + " threads waiting for a CPU)%n", percentile(runQueue, 50), percentile(runQueue, 99));
+        System.out.printf("  the rest                          median %8.1f us  p99 %8.1f us%n", percentile(own, 50),
+                percentile(own, 99));
+    }
+
+    /** The calling thread's scheduler statistics file (Linux). */
+    private static Path threadSchedstat() {
+        try {
+            // "<pid>/task/<tid>"
+            return Path.of("/proc").resolve(Files.readSymbolicLink(Path.of("/proc/thread-self"))).resolve("schedstat");
+        } catch (java.io.IOException e) {
+            return null;
+        }
+    }
+
+    /** Nanoseconds the thread has spent runnable but not running, 0 where the kernel does not say. */
+    private static long runQueueWait(Path schedstat) {
+        if (schedstat == null) {
+            return 0;
+        }
+        try {
+            return Long.parseLong(Files.readString(schedstat).trim().split(" ")[1]);
+        } catch (java.io.IOException | RuntimeException e) {
+            return 0;
+        }
     }
 
     private static String unid(long hDb, int id) {
