@@ -147,7 +147,7 @@ class FailureSweepTest {
 
     // ---- Later calls: wrappers that make several Domino calls ----
 
-    /** A status the fault never answers: the reference objects start with it. */
+    /** What the reference objects start with: a value none of these wrappers writes. */
     private static final int UNWRITTEN = -7;
     /** How a wrapper gives back what it made for itself; one refused keeps its handle. */
     private static final Map<String, Consumer<Long>> RELEASES = Map.of(
@@ -173,9 +173,14 @@ class FailureSweepTest {
     /** A successful run: the Domino functions called, in order, and what the references received. */
     private record Run(List<String> functions, List<Integer> written, Object result) {}
 
+    private static BaseIntRef[] unwritten(int count) {
+        BaseIntRef[] refs = new BaseIntRef[count];
+        for (int i = 0; i < count; i++) refs[i] = new BaseIntRef(UNWRITTEN);
+        return refs;
+    }
+
     private static Run run(Wrapper w) {
-        BaseIntRef[] refs = new BaseIntRef[w.refs()];
-        for (int i = 0; i < refs.length; i++) refs[i] = new BaseIntRef(UNWRITTEN);
+        BaseIntRef[] refs = unwritten(w.refs());
         Standin.reset();
         Standin.record(true);
         Object result = w.call().apply(refs);
@@ -349,8 +354,7 @@ class FailureSweepTest {
                     String fault = function + " (call " + (k + 1) + " of " + good.functions() + ")";
                     String[] handles = Standin.openHandles();
 
-                    BaseIntRef[] refs = new BaseIntRef[w.refs()];
-                    for (int i = 0; i < refs.length; i++) refs[i] = new BaseIntRef(UNWRITTEN);
+                    BaseIntRef[] refs = unwritten(w.refs());
                     Standin.reset();
                     Standin.record(true);
                     Standin.failAfter(function, skip, 1, INJECTED);
