@@ -36,8 +36,8 @@ struct Doc {
 };
 
 // Texts that differ only in case, share prefixes, and numbers that repeat across them.
-std::vector<Doc> docs = {{"alpha", 1},   {"Beta", 2},   {"beta", 2},     {"gamma", 3},
-                         {"Gamma", 1},   {"gam", -0.5}, {"", 0},         {"alphabet", 1e300}};
+std::vector<Doc> docs = {{"alpha", 1}, {"Beta", 2},   {"beta", 2}, {"gamma", 3},
+                         {"Gamma", 1}, {"gam", -0.5}, {"", 0},     {"alphabet", 1e300}};
 
 struct Fixture {
   DHANDLE db = NULLHANDLE;
