@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Bounded libFuzzer runs for CI: the JSON scanner, the SQL string escape, the bridge's
 # message formatter and LMBCS in both directions, and the stand-in's readers of outside
-# bytes (composite walk, ID file, time text, text lists, DXL import). Each replays its seed
-# corpus, then fuzzes for FUZZ_SECONDS (default 60). Exits non-zero on a finding (the
-# input is kept in build-fuzz/artifacts/). Separate clang build in build-fuzz/.
+# bytes (composite walk, ID file, time text, text lists, DXL import, key buffers of view
+# lookups). Each replays its seed corpus, then fuzzes for FUZZ_SECONDS (default 60). Exits
+# non-zero on a finding (the input is kept in build-fuzz/artifacts/). Separate clang build
+# in build-fuzz/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 b="$root/build-fuzz"
@@ -11,7 +12,7 @@ seconds=${FUZZ_SECONDS:-60}
 cmake -S "$root" -B "$b" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQLBRIDGE_FUZZ=ON -DSTANDIN_FUZZ=ON -DNSFBRIDGE_FUZZ=ON >/dev/null
 cmake --build "$b" -j2 --target fuzz_json fuzz_escape fuzz_format fuzz_lmbcs fuzz_composite \
-      fuzz_idfile fuzz_time_text fuzz_lists fuzz_dxl >/dev/null
+      fuzz_idfile fuzz_time_text fuzz_lists fuzz_dxl fuzz_keys >/dev/null
 mkdir -p "$b/artifacts"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -39,3 +40,5 @@ fuzz "$b/standin/fuzz/fuzz_time_text" "$root/standin/fuzz/corpus-time-text" corp
 fuzz "$b/standin/fuzz/fuzz_lists" "$root/standin/fuzz/corpus-lists" corpus-lists
 # -timeout turns a hang into a finding; the target aborts on a handle left open.
 fuzz "$b/standin/fuzz/fuzz_dxl" "$root/standin/fuzz/corpus-dxl" corpus-dxl -timeout=10
+# The target aborts on a wrong answer against its model or a handle left open.
+fuzz "$b/standin/fuzz/fuzz_keys" "$root/standin/fuzz/corpus-keys" corpus-keys

@@ -117,6 +117,14 @@ JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_fail(JNIEnv* env, jclass
   StandinFail(name.c_str(), times, static_cast<STATUS>(status));
 }
 
+JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_failAfter(JNIEnv* env, jclass,
+                                                                  jstring function, jint skip,
+                                                                  jint times, jint status) {
+  Utf name(env, function);
+  if (!name.ok()) return;  // exception pending
+  StandinFailAfter(name.c_str(), skip, times, static_cast<STATUS>(status));
+}
+
 JNIEXPORT void JNICALL Java_com_velkora_standin_Standin_record(JNIEnv*, jclass, jboolean on) {
   StandinRecord(on ? TRUE : FALSE);
 }

@@ -25,6 +25,12 @@ public final class Standin {
     /** The next {@code times} calls of {@code function} answer {@code status} (times &lt; 0: all until reset). */
     public static native void fail(String function, int times, int status);
 
+    /**
+     * As {@link #fail}, after letting the next {@code skip} calls of {@code function} go
+     * through: fails one call in the middle of a sequence.
+     */
+    public static native void failAfter(String function, int skip, int times, int status);
+
     public static native void record(boolean on);
 
     /** Recorded calls of {@code function} (all when null), oldest first, one line each. */
