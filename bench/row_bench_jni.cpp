@@ -75,3 +75,103 @@ JNIEXPORT jlong JNICALL Java_com_velkora_bench_RowBench_insertC(JNIEnv*, jclass,
 }
 
 }  // extern "C"
+
+// The pieces of the bridge's row read, for RowPieces: each makes (or skips) the Java string
+// of column c of a statement stepped through SQLiteImpl by one route.
+namespace {
+jclass stringClass;
+jfieldID valueField, coderField;
+jmethodID asciiCtor;
+jbyteArray pooled;
+
+void initString(JNIEnv* env) {
+  if (stringClass != nullptr) return;
+  jclass local = env->FindClass("java/lang/String");
+  valueField = env->GetFieldID(local, "value", "[B");
+  coderField = env->GetFieldID(local, "coder", "B");
+  asciiCtor = env->GetMethodID(local, "<init>", "([BIII)V");
+  stringClass = static_cast<jclass>(env->NewGlobalRef(local));
+  jbyteArray a = env->NewByteArray(4096);
+  pooled = static_cast<jbyteArray>(env->NewGlobalRef(a));
+}
+}
+
+extern "C" {
+
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textNone(JNIEnv*, jclass, jlong h, jint c) {
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  char copy[1024];
+  std::memcpy(copy, text, static_cast<size_t>(bytes) < sizeof copy ? static_cast<size_t>(bytes) : sizeof copy);
+  asm volatile("" : : "r"(copy) : "memory");
+  return nullptr;
+}
+
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textUtf(JNIEnv* env, jclass, jlong h, jint c) {
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  return env->NewStringUTF(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+}
+
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textWide(JNIEnv* env, jclass, jlong h, jint c) {
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  jchar wide[1024];
+  for (int i = 0; i < bytes; ++i) wide[i] = text[i];
+  return env->NewString(wide, bytes);
+}
+
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textAlloc(JNIEnv* env, jclass, jlong h, jint c) {
+  initString(env);
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  jbyteArray a = env->NewByteArray(bytes);
+  env->SetByteArrayRegion(a, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jobject str = env->AllocObject(stringClass);
+  env->SetObjectField(str, valueField, a);
+  env->SetByteField(str, coderField, 0);
+  return static_cast<jstring>(str);
+}
+
+}  // extern "C"
+
+extern "C" {
+// The bridge's route without its checks: the pooled array filled by SetByteArrayRegion.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtor(JNIEnv* env, jclass, jlong h, jint c) {
+  initString(env);
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  env->SetByteArrayRegion(pooled, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jvalue args[4];
+  args[0].l = pooled; args[1].i = 0; args[2].i = 0; args[3].i = bytes;
+  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+}
+// The same, filled through GetPrimitiveArrayCritical.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtorCritical(JNIEnv* env, jclass, jlong h, jint c) {
+  initString(env);
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  void* p = env->GetPrimitiveArrayCritical(pooled, nullptr);
+  std::memcpy(p, text, static_cast<size_t>(bytes));
+  env->ReleasePrimitiveArrayCritical(pooled, p, 0);
+  jvalue args[4];
+  args[0].l = pooled; args[1].i = 0; args[2].i = 0; args[3].i = bytes;
+  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+}
+// The pooled array handed to a static Java method that makes the string.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textStatic(JNIEnv* env, jclass cls, jlong h, jint c) {
+  initString(env);
+  static jmethodID latin1 = env->GetStaticMethodID(cls, "latin1", "([BI)Ljava/lang/String;");
+  auto* s = reinterpret_cast<sqlite3_stmt*>(h);
+  const auto* text = sqlite3_column_text(s, c);
+  const int bytes = sqlite3_column_bytes(s, c);
+  env->SetByteArrayRegion(pooled, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jvalue args[2];
+  args[0].l = pooled; args[1].i = bytes;
+  return static_cast<jstring>(env->CallStaticObjectMethodA(cls, latin1, args));
+}
+}  // extern "C"
