@@ -18,7 +18,7 @@ import java.util.Arrays;
  * loop once per round in turn, after an untimed round of each; thread CPU time per row,
  * best and median, and the median of each round's ratio to that round's C loop.
  *
- *   java ... com.velkora.bench.RowPieces [rows] [rounds]   (classpath and library path as RowBench)
+ *   java ... com.velkora.bench.RowPieces [rows] [rounds] [loops, e.g. 0,3,9,11]   (classpath and library path as RowBench)
  */
 public final class RowPieces {
     static native String textNone(long stmt, int col);
@@ -103,13 +103,16 @@ public final class RowPieces {
         long expected = read(db, 2);
         for (int mode : new int[] {4, 5, 6, 7, 8, 9, 10})
             if (mode != 4 && read(db, mode) != expected) throw new IllegalStateException("route " + mode + " differs");
+        int[] chosen = args.length > 2 ? Arrays.stream(args[2].split(",")).mapToInt(Integer::parseInt).toArray()
+                : java.util.stream.IntStream.range(0, loops.length).toArray();
+        if (chosen[0] != 0) throw new IllegalArgumentException("the C loop (0) comes first");
         double[][] ns = new double[loops.length][rounds];
-        for (Loop l : loops) time(l);
+        for (int i : chosen) time(loops[i]);
         for (int r = 0; r < rounds; r++)
-            for (int i = 0; i < loops.length; i++) ns[i][r] = time(loops[i]);
+            for (int i : chosen) ns[i][r] = time(loops[i]);
         System.out.printf("%d rows, best and median of %d rounds, ns per row of thread CPU time; ratio to the C loop:"
                 + " median of the rounds' own%n", rows, rounds);
-        for (int i = 0; i < loops.length; i++) {
+        for (int i : chosen) {
             double[] ratio = new double[rounds];
             for (int r = 0; r < rounds; r++) ratio[r] = ns[i][r] / ns[0][r];
             System.out.printf("%-52s %7.1f / %7.1f   %5.2fx%n", names[i], min(ns[i]), median(ns[i]), median(ratio));
