@@ -139,7 +139,8 @@ jstring asciiString(JNIEnv* env, const char* s, jsize len) {
     jvalue args[2];
     args[0].l = array;
     args[1].i = len;
-    // A static call: a constructor through NewObjectA cost 60-110 ns more per 400-byte row.
+    // A static call: a constructor through NewObjectA, which first allocates the string in
+    // the VM, was slower by 90-200 ns per 400-byte row (docs/sqlbridge.md).
     const auto string = static_cast<jstring>(env->CallStaticObjectMethodA(factoryClass, latin1, args));
     if (pooled) {
         // Allowed with an exception pending, should latin1 have raised.
