@@ -5,7 +5,9 @@
 //   json_bench [rows] [rounds] [only]
 //
 // Prints rows per second of thread CPU time for each query (best of the rounds, the
-// queries interleaved) and the ratios. The real tables hold about rows * 80 bytes each,
+// queries interleaved) and the ratios. Below each table, the pieces of jsonval's cost timed in the same
+// rounds: every block's masks with no walk (the bound of a step that reaches the end), and
+// on the generated table the SQL function's own calls with nothing scanned. The real tables hold about rows * 80 bytes each,
 // from the directory JSON_BENCH_DATA (the build's default, or the environment's).
 
 #include "Functions.h"
