@@ -5,7 +5,9 @@
 //   json_bench [rows] [rounds] [only]
 //
 // Prints rows per second of thread CPU time for each query (best of the rounds, the
-// queries interleaved) and the ratios. The real tables hold about rows * 80 bytes each,
+// queries interleaved) and the ratios. Below each table, the pieces of jsonval's cost timed in the same
+// rounds: every block's masks with no walk (the bound of a step that reaches the end), and
+// on the generated table the SQL function's own calls with nothing scanned. The real tables hold about rows * 80 bytes each,
 // from the directory JSON_BENCH_DATA (the build's default, or the environment's).
 
 #include "Functions.h"
@@ -26,6 +28,53 @@ namespace {
 
 void doclen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+}
+
+// The pieces of jsonval's cost, each an SQL function over the same document. The mode
+// (the function's user data) says what it does beyond jsonval's calls on its arguments
+// (the document's type, length and text; the key's, when given):
+//   Masks, MasksSpace - every block classified as the step does (its stop masks, then the
+//                       white-space masks too), no walk: the least a step that must reach
+//                       every block costs; answers the folded masks;
+//   Call              - nothing: answers the document's second and third bytes as a copied
+//                       text, as jsonval answers a short string value;
+//   CallFirstBlock    - the same with the first block classified.
+enum class Piece { Masks, MasksSpace, Call, CallFirstBlock };
+
+void piece(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const Piece mode = *static_cast<const Piece*>(sqlite3_user_data(ctx));
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_error(ctx, "JSON document is not a string", -1);
+        return;
+    }
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (text == nullptr || bytes < 3) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
+        (sqlite3_value_bytes(argv[1]) < 0 || sqlite3_value_text(argv[1]) == nullptr)) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const auto n = static_cast<uint64_t>(bytes);
+    switch (mode) {
+    case Piece::Masks:
+    case Piece::MasksSpace:
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(
+                                      sqlbridge::jsonClassifyOnly(text, n, ~uint64_t{0}, mode == Piece::MasksSpace)));
+        return;
+    case Piece::CallFirstBlock:
+        if (sqlbridge::jsonClassifyOnly(text, n, 1, false) == 0) {  // never: the tail's bits past the end are set
+            sqlite3_result_null(ctx);
+            return;
+        }
+        [[fallthrough]];
+    case Piece::Call:
+        sqlite3_result_text64(ctx, text + 1, 2, SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
 }
 
 void check(int rc, sqlite3* db, const char* what) {
@@ -86,6 +135,12 @@ struct Path {
     std::string jsonval, extract;
 };
 
+// A query timed beside the floor in every round: a piece of jsonval's cost.
+struct PieceRow {
+    const char* name;
+    std::string expr;
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -95,8 +150,14 @@ double median(std::vector<double> v) {
 // interleaved round by round, and prints the table's lines. Every path must answer the same
 // number of values through both functions (all rows when allRows), so that both did the
 // same work.
-void runTable(sqlite3* db, const std::string& table, long long rows, int rounds, const std::vector<Path>& paths,
-              bool allRows) {
+//
+// The pieces run after the floor in each round. The first piece is the bound: every block
+// classified with no walk, which a scan that must reach the document's end cannot beat. Each
+// path's line below the table gives both functions' time per byte and its multiple of the
+// bound's (medians of the rounds), and the bound's time over json_extract's: the most that
+// jv/je could be with the scanner at the bound, walk included.
+void runTable(sqlite3* db, const std::string& table, long long rows, double bytesPerRow, int rounds,
+              const std::vector<Path>& paths, bool allRows, const std::vector<PieceRow>& pieces) {
     auto query = [&](const std::string& expr) { return "SELECT count(" + expr + ") FROM " + table; };
     auto wanted = [&](const std::string& expr) { return only.empty() || query(expr).find(only) != std::string::npos; };
     // Rounds interleave the queries, so a busy moment on a shared machine slows them alike.
@@ -108,11 +169,19 @@ void runTable(sqlite3* db, const std::string& table, long long rows, int rounds,
     std::vector<double> jv(k, 0), je(k, 0);
     std::vector<std::vector<double>> paired(k), jvRounds(k);
     std::vector<double> floorRounds;
+    std::vector<std::vector<double>> pieceRounds(pieces.size()), jeRounds(k);
     for (int r = 0; r < rounds; ++r) {
         long long counted = 0;
         const double f = rowsPerSecond(db, query("doclen(doc)"), rows, &counted);
         floor = std::max(floor, f);
         floorRounds.push_back(f);
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            pieceRounds[j].push_back(rowsPerSecond(db, query(pieces[j].expr), rows, &counted));
+            if (counted != rows) {
+                std::fprintf(stderr, "%s, %s: %lld values of %lld rows\n", table.c_str(), pieces[j].name, counted, rows);
+                std::exit(1);
+            }
+        }
         for (size_t i = 0; i < k; ++i) {
             if (!wanted(paths[i].jsonval) && !wanted(paths[i].extract)) continue;
             long long cv = 0, ce = 0;
@@ -127,6 +196,7 @@ void runTable(sqlite3* db, const std::string& table, long long rows, int rounds,
             je[i] = std::max(je[i], e);
             paired[i].push_back(v / e);
             jvRounds[i].push_back(v);
+            jeRounds[i].push_back(e);
         }
     }
     std::printf("%-34s %12.0f rows/s\n", "floor: doclen(doc)", floor);
@@ -142,6 +212,28 @@ void runTable(sqlite3* db, const std::string& table, long long rows, int rounds,
         for (size_t r = 0; r < jvRounds[i].size(); ++r) costs.push_back(floorRounds[r] / jvRounds[i][r]);
         std::printf("%-24s %14.0f %14.0f %9.2fx %14.2f %14.2f %8.2fx (%.2f-%.2f) %16.2f\n", paths[i].name, jv[i], je[i],
                     jv[i] / je[i], floor / jv[i], floor / je[i], median(p), p.front(), p.back(), median(costs));
+    }
+    if (pieces.empty()) return;
+    // ns per byte of a query's time (the whole call, floor included) at rows/s `rate`.
+    auto perByte = [&](double rate) { return 1e9 / rate / bytesPerRow; };
+    std::printf("%-44s %12s %12s %10s %10s %10s\n", "piece (medians of the rounds)", "rows/s", "ns/row", "ns/byte",
+                "cost/floor", "x bound");
+    auto line = [&](const char* name, const std::vector<double>& rates) {
+        std::vector<double> costs, overBound;
+        for (size_t r = 0; r < rates.size(); ++r) {
+            costs.push_back(floorRounds[r] / rates[r]);
+            overBound.push_back(pieceRounds[0][r] / rates[r]);
+        }
+        const double m = median(rates);
+        std::printf("%-44s %12.0f %12.1f %10.3f %10.2f %10.2f\n", name, m, 1e9 / m, perByte(m), median(costs),
+                    median(overBound));
+    };
+    line("floor: doclen(doc)", floorRounds);
+    for (size_t j = 0; j < pieces.size(); ++j) line(pieces[j].name, pieceRounds[j]);
+    for (size_t i = 0; i < k; ++i) {
+        if (jvRounds[i].empty()) continue;
+        line((std::string(paths[i].name) + ": jsonval").c_str(), jvRounds[i]);
+        line((std::string(paths[i].name) + ": json_extract").c_str(), jeRounds[i]);
     }
 }
 
@@ -252,6 +344,13 @@ int main(int argc, char** argv) {
     check(sqlite3_open(":memory:", &db), db, "open");
     sqlbridge::init_sqlite_custom(db);
     sqlite3_create_function(db, "doclen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, doclen, nullptr, nullptr);
+    static Piece modes[] = {Piece::Masks, Piece::MasksSpace, Piece::Call, Piece::CallFirstBlock};
+    const char* pieceNames[] = {"masks", "masks_space", "callonly", "callfirstblock"};
+    for (int j = 0; j < 4; ++j)
+        sqlite3_create_function(db, pieceNames[j], -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &modes[j], piece, nullptr,
+                                nullptr);
+    const std::vector<PieceRow> maskPieces = {{"bound: every block's stop masks, no walk", "masks(doc)"},
+                                              {"  the same with the white-space masks", "masks_space(doc)"}};
     check(sqlite3_exec(db, "CREATE TABLE docs(doc TEXT)", nullptr, nullptr, nullptr), db, "create");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* ins = nullptr;
@@ -271,11 +370,16 @@ int main(int argc, char** argv) {
     std::printf("SQLite %s, rows/s of thread CPU time, best of %d interleaved rounds, jsonval's %s scan\n",
                 sqlite3_libversion(), rounds, sqlbridge::jsonScanKind());
     std::printf("\n-- generated documents: %lld rows, %.0f bytes on average\n", rows, static_cast<double>(bytes) / rows);
-    runTable(db, "docs", rows, rounds,
+    std::vector<PieceRow> generatedPieces = maskPieces;
+    generatedPieces.insert(generatedPieces.end(),
+                           {{"jsonval(doc) IS NULL: no step", "jsonval(doc) IS NULL"},
+                            {"the calls on doc and key, a 2-byte text", "callonly(doc,'id')"},
+                            {"  the same with the first block's masks", "callfirstblock(doc,'id')"}});
+    runTable(db, "docs", rows, static_cast<double>(bytes) / rows, rounds,
              {{"first key", "jsonval(doc,'id')", "json_extract(doc,'$.id')"},
               {"last key", "jsonval(doc,'status')", "json_extract(doc,'$.status')"},
               {"nested path with index", "jsonval(doc,'address','geo',1)", "json_extract(doc,'$.address.geo[1]')"}},
-             true);
+             true, generatedPieces);
 
     // The real documents, cut into rows as their files hold them, repeated up to about the
     // generated table's volume / 5 each.
@@ -348,7 +452,7 @@ int main(int argc, char** argv) {
         const long long n = fill(db, r.table, r.pieces, bytes / 5, &total);
         std::printf("\n-- %s: %zu pieces, %lld rows, %.0f bytes on average\n", r.title, r.pieces.size(), n,
                     static_cast<double>(total) / n);
-        runTable(db, r.table, n, rounds, r.paths, r.allRows);
+        runTable(db, r.table, n, static_cast<double>(total) / n, rounds, r.paths, r.allRows, maskPieces);
     }
     sqlite3_close(db);
     return 0;

@@ -75,3 +75,129 @@ JNIEXPORT jlong JNICALL Java_com_velkora_bench_RowBench_insertC(JNIEnv*, jclass,
 }
 
 }  // extern "C"
+
+// The pieces of the bridge's row read, for RowPieces: each native takes column c of a
+// statement that Java stepped through SQLiteImpl and makes (or skips) its Java string by one
+// route. The text is ASCII of at most 1024 bytes (RowPieces' rows); nothing is checked.
+namespace {
+
+// Set by the first call on the benchmark's one thread, read afterwards.
+jclass stringClass;
+jfieldID valueField;
+jmethodID asciiCtor;
+jbyteArray reused;  // 4096 bytes, as the bridge's reused array
+
+void bindString(JNIEnv* env) {
+  if (stringClass != nullptr) return;
+  jclass local = env->FindClass("java/lang/String");
+  valueField = env->GetFieldID(local, "value", "[B");  // JDK 9 and later
+  asciiCtor = env->GetMethodID(local, "<init>", "([BIII)V");
+  stringClass = static_cast<jclass>(env->NewGlobalRef(local));
+  jbyteArray array = env->NewByteArray(4096);
+  reused = static_cast<jbyteArray>(env->NewGlobalRef(array));
+}
+
+sqlite3_stmt* stmtOf(jlong h) { return reinterpret_cast<sqlite3_stmt*>(h); }
+
+const char* textOf(jlong h, jint c, int* bytes) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmtOf(h), c));
+  *bytes = sqlite3_column_bytes(stmtOf(h), c);
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The text copied out as the C loop copies it; no string.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textNone(JNIEnv*, jclass, jlong h, jint c) {
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  char copy[1024];
+  std::memcpy(copy, text, static_cast<size_t>(bytes) < sizeof copy ? static_cast<size_t>(bytes) : sizeof copy);
+  asm volatile("" : : "r"(copy) : "memory");
+  return nullptr;
+}
+
+// The same, then a static call to a Java method that answers a string made once: the upcall.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCallOnly(JNIEnv* env, jclass cls, jlong h, jint c) {
+  static jmethodID fixed = env->GetStaticMethodID(cls, "fixed", "([BI)Ljava/lang/String;");
+  Java_com_velkora_bench_RowPieces_textNone(env, cls, h, c);
+  jvalue args[2];
+  args[0].l = nullptr;
+  args[1].i = 0;
+  return static_cast<jstring>(env->CallStaticObjectMethodA(cls, fixed, args));
+}
+
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textUtf(JNIEnv* env, jclass, jlong h, jint c) {
+  int bytes = 0;
+  return env->NewStringUTF(textOf(h, c, &bytes));
+}
+
+// Widened to UTF-16 on the stack for NewString.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textWide(JNIEnv* env, jclass, jlong h, jint c) {
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  jchar wide[1024];
+  for (int i = 0; i < bytes; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  return env->NewString(wide, bytes);
+}
+
+// No constructor: the string allocated bare and its private value field set (its coder
+// left 0, Latin-1). Leans on the JDK's String internals; measured only.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textAlloc(JNIEnv* env, jclass, jlong h, jint c) {
+  bindString(env);
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  jbyteArray array = env->NewByteArray(bytes);
+  env->SetByteArrayRegion(array, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jobject string = env->AllocObject(stringClass);
+  env->SetObjectField(string, valueField, array);
+  return static_cast<jstring>(string);
+}
+
+// The bridge's former route without its ASCII scan: the reused array filled by
+// SetByteArrayRegion, the constructor String(byte[], 0, 0, n) called by NewObjectA.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtor(JNIEnv* env, jclass, jlong h, jint c) {
+  bindString(env);
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  env->SetByteArrayRegion(reused, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jvalue args[4];
+  args[0].l = reused;
+  args[1].i = 0;
+  args[2].i = 0;
+  args[3].i = bytes;
+  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+}
+
+// The same, the array filled inside GetPrimitiveArrayCritical.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtorCritical(JNIEnv* env, jclass, jlong h, jint c) {
+  bindString(env);
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  void* p = env->GetPrimitiveArrayCritical(reused, nullptr);
+  std::memcpy(p, text, static_cast<size_t>(bytes));
+  env->ReleasePrimitiveArrayCritical(reused, p, 0);
+  jvalue args[4];
+  args[0].l = reused;
+  args[1].i = 0;
+  args[2].i = 0;
+  args[3].i = bytes;
+  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+}
+
+// The bridge's route without its ASCII scan: the reused array handed to a static Java method.
+JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textStatic(JNIEnv* env, jclass cls, jlong h, jint c) {
+  bindString(env);
+  static jmethodID latin1 = env->GetStaticMethodID(cls, "latin1", "([BI)Ljava/lang/String;");
+  int bytes = 0;
+  const char* text = textOf(h, c, &bytes);
+  env->SetByteArrayRegion(reused, 0, bytes, reinterpret_cast<const jbyte*>(text));
+  jvalue args[2];
+  args[0].l = reused;
+  args[1].i = bytes;
+  return static_cast<jstring>(env->CallStaticObjectMethodA(cls, latin1, args));
+}
+
+}  // extern "C"

@@ -27,6 +27,11 @@ java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge:$b/benc
   -Dorg.sqlite.lib.path="$jni" -Dorg.sqlite.lib.name=libsqlitejdbc.so \
   -cp "$b/java/velkora-sqlite.jar:/usr/share/java/sqlite-jdbc.jar:$b/bench/velkora-sqlite-bench.jar" \
   com.velkora.bench.RowBench "$rows"
+echo
+echo "== The row read's pieces: the same loop with pieces left out, and other routes to the text's String"
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967296:glibc.malloc.top_pad=268435456 \
+java -Xms1g -Xmx1g -XX:+AlwaysPreTouch -Djava.library.path="$b/sqlbridge:$b/bench" \
+  -cp "$b/java/velkora-sqlite.jar:$b/bench/velkora-sqlite-bench.jar" com.velkora.bench.RowPieces "$rows"
 
 echo
 echo "== NSFSearch: the bridge's callback path per matched note against a plain loop"

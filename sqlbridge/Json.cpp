@@ -563,6 +563,31 @@ template <bool kKey>
 }
 #endif
 
+// Every block classified as StopMasks does it, tail included, with no walk.
+template <class Isa>
+[[gnu::always_inline]] inline uint64_t classifyBlocks(const unsigned char* p, uint64_t n, uint64_t blocks,
+                                                      bool space) {
+    uint64_t fold = 0;
+    for (uint64_t base = 0; base < n && blocks != 0; base += 64, --blocks) {
+        const uint64_t left = n - base;
+        const Stops m = left >= 64 ? Isa::classify(p + base) : classifyTail<Isa>(p, n, left);
+        fold ^= m.string ^ (m.word << 1 | m.word >> 63);
+        if (space) fold ^= left >= 64 ? Isa::classifySpace(p + base) : classifySpaceTail<Isa>(p, n, left);
+    }
+    return fold;
+}
+
+[[gnu::noinline]] uint64_t classifyBlocksBaseline(const unsigned char* p, uint64_t n, uint64_t blocks, bool space) {
+    return classifyBlocks<Baseline>(p, n, blocks, space);
+}
+
+#if defined(SQLBRIDGE_WIDE_SCAN)
+[[gnu::noinline, gnu::target("avx512f,avx512bw,bmi,bmi2,lzcnt,popcnt")]] uint64_t classifyBlocksWide(
+    const unsigned char* p, uint64_t n, uint64_t blocks, bool space) {
+    return classifyBlocks<Wide>(p, n, blocks, space);
+}
+#endif
+
 // Ice Lake, Zen 4 and later cores (those with AVX-512 VBMI2) run light 512-bit integer
 // instructions at little or no cost in clock speed, where earlier AVX-512 server cores
 // lowered it for the whole core; only they get the wide step by default.
@@ -592,6 +617,14 @@ const bool wideScan = chooseWideScan();
 }  // namespace
 
 const char* jsonScanKind() { return wideScan ? "avx512" : "baseline"; }
+
+uint64_t jsonClassifyOnly(const char* text, uint64_t len, uint64_t blocks, bool space) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text);
+#if defined(SQLBRIDGE_WIDE_SCAN)
+    if (wideScan) return classifyBlocksWide(p, len, blocks, space);
+#endif
+    return classifyBlocksBaseline(p, len, blocks, space);
+}
 
 void JsonParser::_extract(const char* key, uint64_t keylen) {
     error = nullptr;

@@ -50,6 +50,13 @@ extern const ActionTable goesc;
 // BMI2, else "baseline" (also when SQLBRIDGE_JSON_SCAN=baseline). Both give the same results.
 const char* jsonScanKind();
 
+// For benchmarks: classifies the first `blocks` 64-byte blocks of text[0..len) exactly as
+// the path step does (its stop masks, and with `space` its white-space masks too), through
+// the build this process runs, and walks nothing. Answers the masks folded together, so
+// that no classification can be dropped. What a step that must reach every block costs at
+// the least.
+uint64_t jsonClassifyOnly(const char* text, uint64_t len, uint64_t blocks, bool space);
+
 class JsonParser {
 public:
     // The window: the whole text before the first step, the value found after each.

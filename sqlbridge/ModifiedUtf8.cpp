@@ -96,18 +96,16 @@ inline size_t asciiPrefix(const char* s, size_t n) {
     return i;
 }
 
-// From this many ASCII bytes on, a byte array handed to String(byte[], int hibyte, int
-// offset, int count) makes the string faster than NewStringUTF, whose per-byte decoding
-// grows with the length. Thread CPU time per columnText, JDK 17, this route (with a fresh
-// array) against NewStringUTF: 64 bytes 171 against 95 ns, 128 bytes 170 against 114,
-// 256 bytes 181 against 210, 400 bytes 191 against 257. With hibyte 0 that constructor
-// stores the bytes as a Latin-1 string, as NewStringUTF does for ASCII.
+// From this many ASCII bytes on, a byte array handed to the Java method
+// SQLiteImpl.latin1(byte[], int) makes the string faster than NewStringUTF, whose per-byte
+// decoding grows with the length (measurements in docs/sqlbridge.md). The Latin-1 string it
+// makes is the one NewStringUTF makes of ASCII.
 constexpr jsize kByteArrayRoute = 200;
 // Set once by initlib (through init), read afterwards.
-jclass stringClass = nullptr;
-jmethodID stringAscii = nullptr;  // String(byte[] ascii, int hibyte, int offset, int count)
+jclass factoryClass = nullptr;
+jmethodID latin1 = nullptr;  // static String latin1(byte[] ascii, int length)
 
-// One byte array, reused for text up to its size: the constructor only copies from it, and
+// One byte array, reused for text up to its size: latin1 only copies from it, and
 // a fresh array per string (allocated and zeroed through the JNI) cost 11-17% of a row read
 // of an integer and 400 characters. A thread takes it by exchanging the slot with null and
 // puts it back the same way; a thread that finds the slot empty makes one of its own, and
@@ -138,14 +136,14 @@ jstring asciiString(JNIEnv* env, const char* s, jsize len) {
         if (array == nullptr) return nullptr;
     }
     env->SetByteArrayRegion(array, 0, len, reinterpret_cast<const jbyte*>(s));
-    jvalue args[4];
+    jvalue args[2];
     args[0].l = array;
-    args[1].i = 0;  // hibyte
-    args[2].i = 0;  // offset
-    args[3].i = len;
-    const auto string = static_cast<jstring>(env->NewObjectA(stringClass, stringAscii, args));
+    args[1].i = len;
+    // A static call: a constructor through NewObjectA, which first allocates the string in
+    // the VM, was slower by 90-200 ns per 400-byte row (docs/sqlbridge.md).
+    const auto string = static_cast<jstring>(env->CallStaticObjectMethodA(factoryClass, latin1, args));
     if (pooled) {
-        // Allowed with an exception pending, should the constructor have raised.
+        // Allowed with an exception pending, should latin1 have raised.
         jbyteArray displaced = reusedArray.exchange(array, std::memory_order_release);
         if (displaced != nullptr) env->DeleteGlobalRef(displaced);
     }
@@ -205,7 +203,7 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     if (ascii == n || s[ascii] == '\0') {
         // All ASCII up to the end or up to a NUL, where NewStringUTF would stop too.
         const auto len = static_cast<jsize>(ascii);
-        if (stringClass != nullptr && len >= kByteArrayRoute) return asciiString(env, s, len);
+        if (latin1 != nullptr && len >= kByteArrayRoute) return asciiString(env, s, len);
         if (ascii < n) return env->NewStringUTF(s);
     }
     // Other bytes decode as the VM decodes them, malformed ones included.
@@ -227,23 +225,18 @@ jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated) {
     return env->NewStringUTF(copy);
 }
 
-bool init(JNIEnv* env) {
-    if (stringClass != nullptr) return true;
+bool init(JNIEnv* env, jclass owner) {
+    if (latin1 != nullptr) return true;
     // Optional: without it every string is made by NewStringUTF.
-    jclass local = env->FindClass("java/lang/String");
-    if (local == nullptr) {
+    jmethodID method = env->GetStaticMethodID(owner, "latin1", "([BI)Ljava/lang/String;");
+    if (method == nullptr) {
         env->ExceptionClear();
         return false;
     }
-    jmethodID ctor = env->GetMethodID(local, "<init>", "([BIII)V");
-    if (ctor == nullptr) {
-        env->ExceptionClear();
-    } else {
-        stringAscii = ctor;
-        stringClass = static_cast<jclass>(env->NewGlobalRef(local));
-    }
-    env->DeleteLocalRef(local);
-    return stringClass != nullptr;
+    factoryClass = static_cast<jclass>(env->NewGlobalRef(owner));
+    if (factoryClass == nullptr) return false;
+    latin1 = method;
+    return true;
 }
 
 }  // namespace sqlbridge::mutf8

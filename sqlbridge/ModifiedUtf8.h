@@ -19,6 +19,8 @@ char* encode(JNIEnv* env, jstring str, size_t* bytes);
 // OutOfMemoryError pending on failure. `terminated`: s[n] is a NUL the call may rely on.
 jstring decode(JNIEnv* env, const char* s, size_t n, bool terminated);
 
-bool init(JNIEnv* env);
+// Binds the static Java method latin1(byte[], int) of owner (SQLiteImpl) for long ASCII
+// text; false, with no exception pending, when it is missing (NewStringUTF makes every string).
+bool init(JNIEnv* env, jclass owner);
 
 }  // namespace sqlbridge::mutf8

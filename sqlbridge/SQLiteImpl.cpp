@@ -45,12 +45,12 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {}
 
 // Library
 
-JNIEXPORT jboolean JNICALL Java_com_velkora_sqlite_SQLiteImpl_initlib(JNIEnv* env, jclass, jint runtime) {
+JNIEXPORT jboolean JNICALL Java_com_velkora_sqlite_SQLiteImpl_initlib(JNIEnv* env, jclass impl, jint runtime) {
     JavaVM* vm = nullptr;
     // Without the VM the error log is dropped: no thread can find its JNIEnv.
     if (env->GetJavaVM(&vm) != JNI_OK) vm = nullptr;
     SQLite::init(vm, env, runtime);
-    mutf8::init(env);
+    mutf8::init(env, impl);
     return JNIUtils::init(vm, env, runtime) ? JNI_TRUE : JNI_FALSE;
 }
 

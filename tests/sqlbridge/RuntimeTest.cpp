@@ -91,6 +91,17 @@ TEST_F(Runtime, RuntimeFourLooksTheMethodUpOnEveryCall) {
     EXPECT_EQ(jvm.misuse, 0);
 }
 
+// SQLiteImpl.latin1, which makes long ASCII strings, is optional: a Java class without it
+// leaves no NoSuchMethodError behind for the JNI calls that follow in initlib.
+TEST_F(Runtime, InitlibWithoutTheStringFactoryLeavesNothingPending) {
+    jvm.missingMethod = "latin1";
+    ASSERT_TRUE(initlib(0));
+    EXPECT_EQ(jvm.lookups["latin1"], 1);
+    EXPECT_EQ(jvm.pending, nullptr);
+    EXPECT_EQ(jvm.misuse, 0);
+    jvm.missingMethod.clear();
+}
+
 TEST_F(Runtime, SqliteErrorReplacesPendingExceptionWithoutMisuse) {
     ASSERT_TRUE(initlib(0));
     const jlong db = openMemory();

@@ -44,14 +44,7 @@ public final class RowBench {
         // swung between about 0.4M and 1.2M rows/s from round to round.
         int rounds = args.length > 1 ? Integer.parseInt(args[1]) : 10;
         if (!initlib(0)) throw new IllegalStateException("initlib");
-        texts = new String[1024];
-        Random rnd = new Random(7);
-        for (int i = 0; i < texts.length; i++) {
-            StringBuilder b = new StringBuilder(400);
-            while (b.length() < 400) b.append((char) ('a' + rnd.nextInt(26))).append(rnd.nextInt(5) == 0 ? " " : "");
-            b.setLength(400);
-            texts[i] = b.toString();
-        }
+        texts = makeTexts();
         System.loadLibrary("rowbenchc");
         setTextsC(texts);
         Path dir = Files.createTempDirectory("rowbench");
@@ -105,6 +98,19 @@ public final class RowBench {
         }
         Files.deleteIfExists(file);
         Files.deleteIfExists(dir);
+    }
+
+    /** The rows' 1024 texts: 400 lower-case letters and spaces each. */
+    static String[] makeTexts() {
+        String[] t = new String[1024];
+        Random rnd = new Random(7);
+        for (int i = 0; i < t.length; i++) {
+            StringBuilder b = new StringBuilder(400);
+            while (b.length() < 400) b.append((char) ('a' + rnd.nextInt(26))).append(rnd.nextInt(5) == 0 ? " " : "");
+            b.setLength(400);
+            t[i] = b.toString();
+        }
+        return t;
     }
 
     interface Phase {

@@ -55,6 +55,15 @@ public final class SQLiteImpl {
 
     public static native int VERSIONNUMBER();
 
+    /**
+     * The string of the first {@code length} bytes of {@code ascii}, all of them 1 to 127,
+     * for the library's {@code columnText} and {@code jsonByKey}: making a long string here
+     * costs the library one static call, less than a constructor call through the JNI.
+     */
+    private static String latin1(byte[] ascii, int length) {
+        return new String(ascii, 0, length, java.nio.charset.StandardCharsets.ISO_8859_1);
+    }
+
     // Connections
 
     public static native long open(String filename);
