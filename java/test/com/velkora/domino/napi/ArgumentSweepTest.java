@@ -37,11 +37,12 @@ import org.junit.jupiter.api.extension.ExtendWith;
  * 32-bit value with bit 31 set that nothing opened; bit 15 for a 16-bit handle); one
  * whose name ends in len, length, size, count, offset, iterations, entries, index or
  * number is a length or count (-1 and the type's maximum), but for a {@code long} named
- * ret... (the address Domino writes a size to). Every other {@code long} is a
- * native address: Java may pass an address wrong on purpose, the bridge cannot check it,
- * so address parameters are not swept (a 0 that Domino would dereference is each
- * family's own test); nor is a length that gives the extent of an address's memory,
- * which the row marks {@code param=address}. Other numbers (flags, delays, IDs) and booleans are not swept.
+ * ret... (the address Domino writes a size to). Every other {@code long} is a native
+ * address: Java may pass an address wrong on purpose, the bridge cannot check it, so
+ * address parameters are not swept (a 0 that Domino would dereference is each family's
+ * own test); nor is a length that gives the extent of an address's memory, which the row
+ * marks {@code param=address}. Other numbers (flags, delays, IDs) and booleans are not
+ * swept.
  * Strings get null, "", 70,000 UTF-16 units, a lone surrogate, U+0000 inside and "%s%n";
  * string arrays null, empty and a null element; structure arrays null and empty;
  * structures null and closed; reference objects and callbacks null.
@@ -49,7 +50,8 @@ import org.junit.jupiter.api.extension.ExtendWith;
  * <p>Each hostile call must end as its row says, leave the stand-in's open handles as
  * they were, call no callback, and the same native with valid arguments must answer
  * afterwards exactly as it did just before. With {@code -Dvelkora.argsweep.print=true}
- * nothing is asserted but the row each native answers now is printed, for a new native.
+ * the outcomes are not compared with the rows; the row each native answers now is
+ * printed instead, the start of a new native's row (to be checked by hand).
  */
 @Tag("own-jvm")
 @ExtendWith(StandinRuntime.class)
