@@ -138,9 +138,51 @@ final class ArgumentSweepKit implements AutoCloseable {
     /** Where ListAllocate writes its list's handle, apart from the address and size it also writes. */
     private static final int LIST_SLOT = 3072;
 
+    /** Database handle parameters, given an open database in the live pass. */
+    static final Set<String> DATABASES = Set.of("hDb", "hDB", "hDataDB", "hViewDB", "hFolderDB", "hFormatDB", "hParentDB");
+
+    /** Whether m takes a database or note handle, to be swept again beside live ones. */
+    static boolean takesLive(List<String> names) {
+        return names.stream().anyMatch(n -> DATABASES.contains(n) || n.equals("hNote"));
+    }
+
+    static boolean isLive(String name) {
+        return DATABASES.contains(name) || name.equals("hNote");
+    }
+
+    /** An open database of its own and a new note in it, for one call; closed whatever the call did to them. */
+    static final class Live implements AutoCloseable {
+        final TestDatabase db = new TestDatabase();
+        final long note = DominoAPIImpl.NSFNoteCreate(db.handle);
+
+        @Override
+        public void close() {
+            quietly(() -> DominoAPIImpl.NSFNoteClose(note));  // the call may have closed them already
+            quietly(() -> DominoAPIImpl.NSFDbClose(db.handle));
+            quietly(() -> DominoAPIImpl.NSFDbDelete(db.path));
+        }
+
+        private static void quietly(Runnable r) {
+            try {
+                r.run();
+            } catch (DominoException e) {
+                // ERR_INVALID_HANDLE after a call that closed it
+            }
+        }
+    }
+
     Object[] forMethod(Method m) throws Exception {
+        return forMethod(m, null, null);
+    }
+
+    /** Valid arguments; with a Live, its database and note for the parameters so named. */
+    Object[] forMethod(Method m, List<String> names, Live live) throws Exception {
         Object[] args = new Object[m.getParameterCount()];
         for (int i = 0; i < args.length; i++) args[i] = valid(m.getParameterTypes()[i]);
+        for (int i = 0; live != null && i < args.length; i++) {
+            if (DATABASES.contains(names.get(i))) args[i] = live.db.handle;
+            if (names.get(i).equals("hNote")) args[i] = live.note;
+        }
         if (m.getName().equals("ListAllocate")) {
             args[3] = buffer + LIST_SLOT;
             args[4] = buffer + LIST_SLOT + 8;
@@ -254,6 +296,7 @@ final class ArgumentSweepKit implements AutoCloseable {
             Map.entry("NSFNoteCreate", h -> DominoAPIImpl.NSFNoteClose(h)),
             Map.entry("NSFNoteOpen", h -> DominoAPIImpl.NSFNoteClose(h)),
             Map.entry("NSFNoteOpenExt", h -> DominoAPIImpl.NSFNoteClose(h)),
+            Map.entry("NSFProfileOpen", h -> DominoAPIImpl.NSFNoteClose(h)),
             Map.entry("AddInCreateStatusLine", h -> DominoAPIImpl.AddInDeleteStatusLine(h)),
             Map.entry("MQOpen", h -> DominoAPIImpl.MQClose((int) h, 0)),
             Map.entry("DXLCreateExporter", h -> DominoAPIImpl.DXLDeleteExporter(h)),

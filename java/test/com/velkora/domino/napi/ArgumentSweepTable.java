@@ -8,16 +8,19 @@ import java.util.Map;
 
 /**
  * What each native of DominoAPIImpl answers to the hostile values of its parameters, one
- * row per native: {@code Name(param ...) token...}. A token {@code param.value=OUTCOME}
- * states one value of one parameter, {@code param=OUTCOME} every value of it, and
- * {@code param=address} marks a length as the extent of a native address's memory (not
- * swept, as the address is not), {@code *=OUTCOME} every swept value that neither names nor its class's default
- * ({@link #DEFAULTS}) covers. An OUTCOME is {@code D<hex>} (a DominoException with that
- * full STATUS), an exception's simple name ({@code NPE}, {@code IAE}, {@code ISE} and
- * {@code OOM} for the usual four), {@code neutral} (null, 0, false or "" answered without
- * an exception) or {@code value} (a documented result, given back by the sweep). Values
- * are named as {@link ArgumentSweepKit#hostile} labels them: 0, -1, unopened; neg, huge;
- * null, empty, long, surrogate, nul, format; nullElement; closed.
+ * row per native: {@code Name(param ...) token...}, continued on indented lines. A token
+ * {@code param.value=OUTCOME} states one value of one parameter, {@code param=OUTCOME}
+ * every value of it, and {@code *=OUTCOME} every swept value that neither names nor its
+ * class's default ({@link #DEFAULTS}) covers. {@code param=address} marks a length as the
+ * extent of a native address's memory, not swept as the address is not. A token prefixed
+ * {@code live.} is for the second pass, in which the database and note handles are open
+ * ({@link ArgumentSweepKit.Live}); there only the {@code live.} tokens and the class
+ * defaults apply. An OUTCOME is {@code D<hex>} (a DominoException with that full STATUS),
+ * an exception's simple name ({@code NPE}, {@code IAE}, {@code ISE} and {@code OOM} for
+ * the usual four), {@code neutral} (null, 0, false or "" answered without an exception)
+ * or {@code value} (a documented result, given back by the sweep). Values are named as
+ * {@link ArgumentSweepKit#hostile} labels them: 0, -1, unopened; neg, huge; null, empty,
+ * long, surrogate, nul, format; nullElement; closed.
  */
 final class ArgumentSweepTable {
     private ArgumentSweepTable() {
@@ -35,12 +38,13 @@ final class ArgumentSweepTable {
         }
 
         /** The outcome stated for {@code param.value}, or null when none is. */
-        String expected(String cell, ArgumentSweepKit.Kind kind) {
+        String expected(String cell, ArgumentSweepKit.Kind kind, boolean live) {
+            String prefix = live ? "live." : "";
             String param = cell.substring(0, cell.indexOf('.'));
-            if (tokens.containsKey(cell)) return tokens.get(cell);
-            if (tokens.containsKey(param)) return tokens.get(param);
+            if (tokens.containsKey(prefix + cell)) return tokens.get(prefix + cell);
+            if (tokens.containsKey(prefix + param)) return tokens.get(prefix + param);
             if (DEFAULTS.containsKey(kind)) return DEFAULTS.get(kind);
-            return tokens.get("*");
+            return tokens.get(prefix + "*");
         }
     }
 
@@ -72,8 +76,9 @@ final class ArgumentSweepTable {
             int eq = token.indexOf('=');
             if (eq < 0) throw new IllegalArgumentException("token without '=' in row " + name + ": " + token);
             String target = token.substring(0, eq);
-            String param = target.contains(".") ? target.substring(0, target.indexOf('.')) : target;
-            if (!target.equals("*") && !parameters.contains(param)) {
+            String bare = target.startsWith("live.") ? target.substring(5) : target;
+            String param = bare.contains(".") ? bare.substring(0, bare.indexOf('.')) : bare;
+            if (!bare.equals("*") && !parameters.contains(param)) {
                 throw new IllegalArgumentException("row " + name + " names no parameter " + param);
             }
             tokens.put(target, token.substring(eq + 1));
@@ -186,9 +191,11 @@ DXLSetExporterProperty(hDXLExport property value)
 DXLSetImporterProperty(hDXLImport property value)
 EnumCompositeBuffer(itemValue itemValueLength actionRoutinePtr) *=neutral itemValueLength=D3E04
 FolderCopy(hDataDB hFolderDB folderNoteID name flags) *=D3E07 name.long=IAE name.surrogate=D3E04
-        name.nul=IAE name.format=D3E04
+        name.nul=IAE name.format=D3E04 live.*=D3E07 live.name.long=IAE live.name.surrogate=D3E22
+        live.name.nul=IAE live.name.format=D3E22
 FolderCreate(hDataDB hFolderDB formatNoteID hFormatDB name folderType flags) *=D3E07 name.long=IAE
-        name.surrogate=D3E04 name.nul=IAE name.format=D3E04
+        name.surrogate=D3E04 name.nul=IAE name.format=D3E04 live.*=D3E07 live.name.long=IAE
+        live.name.surrogate=D3E22 live.name.nul=IAE live.name.format=D3E22
 FolderDelete(hDataDB hFolderDB folderNoteID flags)
 FolderDocAdd(hDataDB hFolderDB folderNoteID hTable flags)
 FolderDocCount(hDataDB hFolderDB folderNoteID flags)
@@ -196,11 +203,13 @@ FolderDocRemove(hDataDB hFolderDB folderNoteID hTable flags)
 FolderDocRemoveAll(hDataDB hFolderDB folderNoteID flags)
 FolderMove(hDataDB hFolderDB folderNoteID hParentDB parentNoteID flags)
 FolderRename(hDataDB hFolderDB folderNoteID name flags) *=D3E07 name.long=IAE name.surrogate=D3E04
-        name.nul=IAE name.format=D3E04
+        name.nul=IAE name.format=D3E04 live.*=D3E07 live.name.long=IAE live.name.surrogate=D3E22
+        live.name.nul=IAE live.name.format=D3E22
 HTMLConvertElement(hHTML hDb hNote itemName itemIndex offset) *=D3E04 itemName.null=D3E07
-        itemName.empty=D3E07
+        itemName.empty=D3E07 live.*=D3E04 live.itemName.null=D3E07 live.itemName.empty=D3E07
 HTMLConvertItem(hHTML hDb hNote itemName) *=D3E04 itemName.null=D3E07 itemName.empty=D3E07
-HTMLConvertNote(hHTML hDb hNote args) *=D3E04
+        live.*=D3E04 live.itemName.null=D3E07 live.itemName.empty=D3E07
+HTMLConvertNote(hHTML hDb hNote args) *=D3E04 live.*=D3E04
 HTMLCreateConverter()
 HTMLDestroyConverter(hHTML)
 HTMLGetProperty(hHTML propertyType value)
@@ -244,6 +253,7 @@ ListRemoveAllEntries(hList prefixDataType)
 ListRemoveEntry(hList prefixDataType listSize entryNumber) *=D3E04
 LogEventText(message hModule additionalErrorCode) *=neutral hModule=neutral
 MIMEConvertCDParts(hNote bCanonical bIsMIME hCC) hNote=D3EE3 hCC.-1=D3EE3 hCC.unopened=D3EE3
+        live.hCC.0=D222 live.hCC.-1=D3EE3 live.hCC.unopened=D3EE3
 MIMEEntityIsMultiPart(pEntity)
 MQClose(hQueue options)
 MQCreate(QueueName quota options) *=neutral QueueName.null=D3E07 QueueName.empty=D3E07
@@ -263,12 +273,16 @@ NIFFindByKeyExtended2(hCollection KeyBuffer findFlags returnFlags indexPos retNu
         *=D3E04
 NIFFindDesignNoteExt(hDb name noteClass flagsPattern options) *=D3ED6 hDb=D3ED6 name.null=D3E07
         name.empty=D3E07 name.long=IAE name.nul=IAE flagsPattern.null=D3E04 flagsPattern.empty=D3E04
+        live.*=D3ED6 live.name.null=D3E07 live.name.empty=D3E07 live.name.long=IAE live.name.nul=IAE
+        live.flagsPattern.null=D3E22 live.flagsPattern.empty=D3E22
 NIFFindView(hDb name) *=D3E07 name.long=IAE name.surrogate=D3E04 name.nul=IAE name.format=D3E04
+        live.*=D3E07 live.name.long=IAE live.name.surrogate=D3E22 live.name.nul=IAE
+        live.name.format=D3E22
 NIFGetCollectionData(hCollection)
 NIFOpenCollection(hViewDB hDataDB viewNoteID openFlags hUnreadList rethViewNote viewUNID rethCollapsedList rethSelectedList)
-        *=D3E04
+        *=D3E04 live.*=D3E22 live.hUnreadList=D3E22
 NIFOpenCollectionWithUserNameList(hViewDB hDataDB viewNoteID openFlags hUnreadList rethViewNote viewUNID rethCollapsedList rethSelectedList nameList)
-        *=D3E04
+        *=D3E04 live.*=D3E04
 NIFReadEntries(hCollection indexPosStruct skipNavigator skipCount returnNavigator returnCount returnMask retBufferLength retNumEntriesSkipped retNumEntriesReturned retSignalFlags)
         *=D3E04 indexPosStruct=D3E07
 NIFUpdateCollection(hCollection)
@@ -277,7 +291,7 @@ NLS_translate(pString len pStringTarget pSize controlFlags pInfo) *=DABAD len=ad
 NLS_unload_charset(pInfo)
 NSFBuildNamesList(UserName flags) *=value
 NSFComputeEvaluate(hCompute hNote retResultLength retNoteMatchesFormula retNoteShouldBeDeleted retNoteModified)
-        *=D3E04
+        *=D3E04 live.*=D3E04
 NSFComputeStart(flags formula)
 NSFComputeStop(hCompute)
 NSFDbAccessGet(hDb retAccessLevel retAccessFlags) hDb=neutral
@@ -286,30 +300,31 @@ NSFDbClose(hDb)
 NSFDbCreate(PathName dbClass forceCreation) *=neutral PathName.null=D3E07 PathName.empty=D3E07
 NSFDbDelete(PathName) *=neutral PathName.null=D3E05 PathName.empty=D3E05
 NSFDbDeleteExtended(PathName flags) *=D3E05
-NSFDbGetModifiedNoteTable(hDb noteClassMask since until) *=neutral
-NSFDbGetMultNoteInfo(hDb count options hInBuf retSize rethOutBuf) *=D3E04
-NSFDbGetMultNoteInfoByUNID(hDb count options hInBuf retSize rethOutBuf) *=D3E04
-NSFDbGetNoteInfo(hDb noteId retOID retModified retNoteClass) *=D3E04
+NSFDbGetModifiedNoteTable(hDb noteClassMask since until) *=neutral live.*=neutral
+NSFDbGetMultNoteInfo(hDb count options hInBuf retSize rethOutBuf) *=D3E04 live.*=D3E04
+NSFDbGetMultNoteInfoByUNID(hDb count options hInBuf retSize rethOutBuf) *=D3E04 live.*=D3E04
+NSFDbGetNoteInfo(hDb noteId retOID retModified retNoteClass) *=D3E04 live.*=D3E22
 NSFDbGetNoteInfoByUNID(hDb unid retNoteID retOID retModified retNoteClass) *=D3E04 unid=D3E07
+        live.*=D3E22 live.unid=D3E07
 NSFDbGetNoteInfoExt(hDb noteId retOID retModified retNoteClass retAddedToFile retResponseCount retParentNoteID)
-        *=D3E04
-NSFDbGetObjectSize(hDb objectId objectType retSize retClass retPrivileges) *=D3E04
+        *=D3E04 live.*=D3E22
+NSFDbGetObjectSize(hDb objectId objectType retSize retClass retPrivileges) *=D3E04 live.*=D3E25
 NSFDbGetOptions(hDb)
-NSFDbGetSpecialNoteID(hDb index) *=D3E22
+NSFDbGetSpecialNoteID(hDb index) *=D3E22 live.*=D3E22
 NSFDbInfoGet(hDb)
 NSFDbInfoModify(info what buffer) *=neutral
 NSFDbInfoParse(info what)
 NSFDbInfoSet(hDb info)
-NSFDbModifiedTime(hDb retDataModified retNonDataModified) *=D3E04
+NSFDbModifiedTime(hDb retDataModified retNonDataModified) *=D3E04 live.*=neutral
 NSFDbModifiedTimeByName(dbName retDataModified retNonDataModified) *=D3E05
 NSFDbOpen(dbPath) *=D3E05
 NSFDbOpenExtended(dbPath options hNames ModifiedTime retDataModified retNonDataModified) *=D3E05
         hNames=D3E05
 NSFDbPathGet(hDb retCanonicalPath retExpandedPath)
 NSFDbReadACL(hDb)
-NSFDbReadObject(hDb objectId offset length) *=D3E04
+NSFDbReadObject(hDb objectId offset length) *=D3E04 live.*=D3E25
 NSFDbReopen(hDb)
-NSFDbReplicaInfoGet(hDb retReplicaInfo) *=D3E07
+NSFDbReplicaInfoGet(hDb retReplicaInfo) *=D3E07 live.*=D3E07
 NSFDbSetOptions(hDb options mask)
 NSFDbStoreACL(hDb hACL objectId method)
 NSFDbUserNameGet(hDb)
@@ -323,51 +338,61 @@ NSFFormulaGetSize(hFormula)
 NSFFormulaMerge(hSrcFormula hDestFormula)
 NSFFormulaSummaryItem(hFormula itemName) *=D3E04 itemName.null=D3E07 itemName.empty=D3E07
         itemName.long=IAE
-NSFGetAllFolderChanges(hViewDB hDataDB since flags callback until) *=D3E04
+NSFGetAllFolderChanges(hViewDB hDataDB since flags callback until) *=D3E04 live.*=neutral
 NSFGetChangedDBs(ServerName SinceTime retSummaryBufferSize NextSinceTime) *=neutral
 NSFGetFolderChanges(hViewDB hDataDB folderNoteID since flags addedNoteTable removedNoteTable)
-        *=D3E04
+        *=D3E04 live.*=D3E22
 NSFItemAppend(hNote itemFlags itemName dataType value valueLength) *=D3E04 itemName.null=D3E07
-        itemName.empty=D3E07 itemName.long=IAE valueLength=D3E03
+        itemName.empty=D3E07 itemName.long=IAE valueLength=D3E03 live.*=neutral
+        live.itemName.null=D3E07 live.itemName.empty=D3E07 live.itemName.long=IAE
+        live.valueLength=D3E03
 NSFItemAppendByBLOCKID(hNote itemFlags itemName value_bid value_len item_bid_ptr) *=D3E07
-        hNote=D3E07 itemName.long=IAE value_bid=neutral value_len=D3E04
-NSFItemConvertToText(hNote itemName bufferLength separator) *=neutral hNote=neutral
-NSFItemDelete(hNote itemName) *=D3E04 itemName.long=IAE
-NSFItemDeleteByBLOCKID(hNote itemBlockId) *=neutral
-NSFItemGetText(hNote itemName bufferLength) *=neutral hNote=neutral
+        hNote=D3E07 itemName.long=IAE value_bid=neutral value_len=D3E04 live.*=D3E07
+        live.itemName.long=IAE live.value_bid=neutral live.value_len=D3E04
+NSFItemConvertToText(hNote itemName bufferLength separator) *=neutral hNote=neutral live.*=neutral
+NSFItemDelete(hNote itemName) *=D3E04 itemName.long=IAE live.*=D222 live.itemName.long=IAE
+NSFItemDeleteByBLOCKID(hNote itemBlockId) *=neutral live.*=neutral
+NSFItemGetText(hNote itemName bufferLength) *=neutral hNote=neutral live.*=neutral
 NSFItemInfo(hNote itemName itemBlockId valueDataType valueBlockId valueLen) *=D3E04
-        itemName.long=IAE
+        itemName.long=IAE live.*=D222 live.itemName.long=IAE
 NSFItemInfoNext(hNote NextItem itemName item_blockid value_type value_blockid value_len) *=D3E04
-        NextItem=neutral itemName.long=IAE
-NSFItemIsPresent(hNote itemName) *=neutral hNote=neutral itemName.long=IAE
+        NextItem=neutral itemName.long=IAE live.*=D222 live.NextItem=neutral live.itemName.long=IAE
+NSFItemIsPresent(hNote itemName) *=neutral hNote=neutral itemName.long=IAE live.*=neutral
+        live.itemName.long=IAE
 NSFItemQueryEx(hNote item_bid item_name return_buf_len name_len_ptr item_flags_ptr value_datatype_ptr value_bid_ptr value_len_ptr retReqByte retDupItemID)
-        *=neutral hNote=neutral
+        *=neutral hNote=neutral live.*=neutral
 NSFItemScan(hNote actionRoutine)
 NSFItemSetNumber(hNote itemName value) *=D3E07 itemName.surrogate=D3E04 itemName.nul=D3E04
-        itemName.format=D3E04
+        itemName.format=D3E04 live.*=D3E07 live.itemName.surrogate=neutral live.itemName.nul=neutral
+        live.itemName.format=neutral
 NSFItemSetText(hNote itemName value) *=D3E04 itemName.null=D3E07 itemName.empty=D3E07
-        itemName.long=D3E07 value.long=IAE
+        itemName.long=D3E07 value.long=IAE live.*=neutral live.itemName.null=D3E07
+        live.itemName.empty=D3E07 live.itemName.long=D3E07 live.value.long=IAE
 NSFItemSetTextSummary(hNote itemName value summary) *=D3E04 itemName.null=D3E07 itemName.empty=D3E07
-        itemName.long=D3E07 value.long=IAE
+        itemName.long=D3E07 value.long=IAE live.*=neutral live.itemName.null=D3E07
+        live.itemName.empty=D3E07 live.itemName.long=D3E07 live.value.long=IAE
 NSFItemSetTime(hNote itemName timeDate) *=D3E07 itemName.surrogate=D3E04 itemName.nul=D3E04
-        itemName.format=D3E04
+        itemName.format=D3E04 live.*=D3E07 live.itemName.surrogate=neutral live.itemName.nul=neutral
+        live.itemName.format=neutral
 NSFMimePartGetPart(bhItem) *=neutral
 NSFNoteAttachFile(hNote itemName fileName origPathName encodingType) *=D3E04 itemName.long=IAE
-        fileName.null=D3E07 fileName.empty=D3E07
+        fileName.null=D3E07 fileName.empty=D3E07 live.*=D3E05 live.itemName.long=IAE
+        live.fileName.null=D3E07 live.fileName.empty=D3E07
 NSFNoteCheck(hNote)
-NSFNoteCipherDecrypt(hNote hKeyFile decryptFlags retTimeDate)
+NSFNoteCipherDecrypt(hNote hKeyFile decryptFlags retTimeDate) live.hKeyFile=value
 NSFNoteCipherExtractFile(hNote bhItem extractFlags hDecryptionCipher fileName) *=D3E04
-        bhItem=neutral fileName.null=D3E07 fileName.empty=D3E07
+        bhItem=neutral fileName.null=D3E07 fileName.empty=D3E07 live.*=D222 live.bhItem=neutral
+        live.hDecryptionCipher=D222 live.fileName.null=D3E07 live.fileName.empty=D3E07
 NSFNoteCipherExtractWithCallback(hNote bhItem extractFlags hDecryptionCipher noteExtractCallback reserved pReserved)
-        *=neutral
+        *=neutral live.*=neutral live.hDecryptionCipher=D222
 NSFNoteClose(hNote)
-NSFNoteComputeWithForm(hNote hFormNote flags errorRoutine)
+NSFNoteComputeWithForm(hNote hFormNote flags errorRoutine) live.hFormNote.0=neutral
 NSFNoteCreate(hDb)
 NSFNoteDeleteExtended(hDb noteId updateFlags)
-NSFNoteDetachFile(hNote itemBlockId) *=neutral
+NSFNoteDetachFile(hNote itemBlockId) *=neutral live.*=neutral
 NSFNoteGetInfo(hNote type retValue) hNote=neutral
 NSFNoteHasMIME(hNote) hNote=neutral
-NSFNoteHasObjects(hNote firstItemBlockId) *=neutral hNote=neutral
+NSFNoteHasObjects(hNote firstItemBlockId) *=neutral hNote=neutral live.*=neutral
 NSFNoteLSCompileExt(hDb hNote flags errProc)
 NSFNoteOpen(hDb noteId openFlags)
 NSFNoteOpenExt(hDb noteId openFlags)
@@ -376,24 +401,37 @@ NSFNoteSign(hNote)
 NSFNoteUpdate(hNote updateFlags)
 NSFNoteUpdateExtended(hNote updateFlags)
 NSFNoteVerifySignature(hNote signatureItemName retWhenSigned retSigner retCertifier) *=D3E04
+        live.*=D3E26
 NSFProfileDelete(hDb profileName userName) *=D3E04 profileName.null=D3E07 profileName.empty=D3E07
-        profileName.long=IAE userName.long=IAE
-NSFProfileEnum(hDb profileName Callback flags) *=D3E04 profileName.long=IAE
+        profileName.long=IAE userName.long=IAE live.*=D3E78 live.profileName.null=D3E07
+        live.profileName.empty=D3E07 live.profileName.long=IAE live.userName.long=IAE
+NSFProfileEnum(hDb profileName Callback flags) *=D3E04 profileName.long=IAE live.*=neutral
+        live.profileName.long=IAE
 NSFProfileGetField(hDb profileName userName fieldName retDatatype retbhValue retValueLength) *=D3E04
         profileName.null=D3E07 profileName.empty=D3E07 profileName.long=IAE userName.long=IAE
-        fieldName.null=D3E07 fieldName.empty=D3E07 fieldName.long=IAE
+        fieldName.null=D3E07 fieldName.empty=D3E07 fieldName.long=IAE live.*=D3E78
+        live.profileName.null=D3E07 live.profileName.empty=D3E07 live.profileName.long=IAE
+        live.userName.long=IAE live.fieldName.null=D3E07 live.fieldName.empty=D3E07
+        live.fieldName.long=IAE
 NSFProfileOpen(hDb profileName userName copyProfile) *=D3E04 profileName.null=D3E07
-        profileName.empty=D3E07 profileName.long=IAE userName.long=IAE
+        profileName.empty=D3E07 profileName.long=IAE userName.long=IAE live.*=value
+        live.profileName.null=D3E07 live.profileName.empty=D3E07 live.profileName.long=IAE
+        live.userName.long=IAE
 NSFProfileSetField(hDb profileName userName fieldName datatype value valueLength) *=D3E04
         profileName.null=D3E07 profileName.empty=D3E07 profileName.long=IAE userName.long=IAE
         fieldName.null=D3E07 fieldName.empty=D3E07 fieldName.long=IAE valueLength=D3E03
+        live.*=neutral live.profileName.null=D3E07 live.profileName.empty=D3E07
+        live.profileName.long=IAE live.userName.long=IAE live.fieldName.null=D3E07
+        live.fieldName.empty=D3E07 live.fieldName.long=IAE live.valueLength=D3E03
 NSFProfileUpdate(hNote profileName userName) *=D3E04 profileName.null=D3E07 profileName.empty=D3E07
-        profileName.long=IAE userName.long=IAE
+        profileName.long=IAE userName.long=IAE live.*=neutral live.profileName.null=D3E07
+        live.profileName.empty=D3E07 live.profileName.long=IAE live.userName.long=IAE
 NSFSearch(hDb hFormula viewTitle searchFlags noteClassMask since enumRoutine retUntil) *=D3E04
+        live.*=D3E04 live.hFormula.0=neutral
 NSFSearchExtended3(hDb hFormula hFilter filterFlags viewTitle searchFlags searchFlags1 searchFlags2 searchFlags3 searchFlags4 noteClassMask since enumRoutine retUntil hNamesList)
-        *=D3E04
+        *=D3E04 live.*=D3E04
 NSFSearchWithUserNameList(hDb hFormula viewTitle searchFlags noteClassMask since enumRoutine retUntil hNamesList)
-        *=D3E04
+        *=D3E04 live.*=D3E04
 NSFTransactionBegin(hDb flags)
 NSFTransactionCommit(hDb flags)
 NSFTransactionRollback(hDb)
@@ -428,6 +466,9 @@ OSUnlockObject(handle) handle=neutral
 SECExtractIdFileFromDB(hDb profileNoteName userName password putIdFileHere) *=D3E04
         profileNoteName.null=D3E07 profileNoteName.empty=D3E07 profileNoteName.long=IAE
         userName.long=IAE password.nul=IAE putIdFileHere.null=D3E07 putIdFileHere.empty=D3E07
+        live.*=D3E22 live.profileNoteName.null=D3E07 live.profileNoteName.empty=D3E07
+        live.profileNoteName.long=IAE live.userName.long=IAE live.password.nul=IAE
+        live.putIdFileHere.null=D3E07 live.putIdFileHere.empty=D3E07
 SECKFMClose(hKFC flags)
 SECKFMGetUserName()
 SECKFMOpen(idFileName password flags) *=D3E05 password.nul=IAE

@@ -84,10 +84,23 @@ class ArgumentSweepTest {
     @Order(2)
     Stream<DynamicTest> everyHostileValueEndsAsItsRowSays() {
         return ArgumentSweepKit.natives().filter(m -> ROWS.containsKey(key(m)))
-                .map(m -> DynamicTest.dynamicTest(ArgumentSweepKit.label(m), () -> sweep(m, ROWS.get(key(m)))));
+                .map(m -> DynamicTest.dynamicTest(ArgumentSweepKit.label(m), () -> sweep(m, ROWS.get(key(m)), false)));
     }
 
-    private static void sweep(Method m, ArgumentSweepTable.Row row) throws Exception {
+    /**
+     * The natives that take a database or note handle again, those handles open (a
+     * database and a note of their own for each call), so that the other values reach
+     * Domino's work rather than its handle check.
+     */
+    @TestFactory
+    @Order(3)
+    Stream<DynamicTest> everyHostileValueBesideLiveHandlesEndsAsItsRowSays() {
+        return ArgumentSweepKit.natives().filter(m -> ROWS.containsKey(key(m)))
+                .filter(m -> ArgumentSweepKit.takesLive(ROWS.get(key(m)).parameters()))
+                .map(m -> DynamicTest.dynamicTest(ArgumentSweepKit.label(m), () -> sweep(m, ROWS.get(key(m)), true)));
+    }
+
+    private static void sweep(Method m, ArgumentSweepTable.Row row, boolean live) throws Exception {
         Class<?>[] types = m.getParameterTypes();
         assertEquals(types.length, row.parameters().size(), "parameter names of the row");
         Map<String, String> seen = new LinkedHashMap<>();
@@ -96,52 +109,70 @@ class ArgumentSweepTest {
             for (int i = 0; i < types.length; i++) {
                 String name = row.parameters().get(i);
                 ArgumentSweepKit.Kind kind = row.kind(types[i], name);
-                if (kind == ArgumentSweepKit.Kind.ADDRESS) continue;
+                if (kind == ArgumentSweepKit.Kind.ADDRESS || live && ArgumentSweepKit.isLive(name)) continue;
                 for (Map.Entry<String, Object> value : kit.hostile(types[i], name).entrySet()) {
-                    String cell = name + "." + value.getKey();
                     synchronized (VALUES) {
                         VALUES.computeIfAbsent(kind, k -> new TreeSet<>()).add(value.getKey());
                     }
-                    // Twice: a valid call that creates something (a database, a queue)
-                    // answers otherwise the second time, and from then on alike.
-                    Object[] args = kit.forMethod(m);
+                    String cell = name + "." + value.getKey();
+                    // Beside live handles the items a call adds count as the note's until it
+                    // closes, so the handles are compared once the database is closed again.
                     String[] start = Standin.openHandles();
-                    validCall(m, args, kit);
-                    String before = validCall(m, args, kit);
-                    if (!Arrays.equals(start, Standin.openHandles())) {
-                        faults.add(cell + ": the valid call left handles " + Arrays.toString(Standin.openHandles()));
+                    try (ArgumentSweepKit.Live handles = live ? new ArgumentSweepKit.Live() : null) {
+                        String outcome = cell(m, row.parameters(), i, value.getValue(), cell, kit, handles, faults);
+                        seen.put(cell, outcome);
+                        String expected = PRINT ? outcome : row.expected(cell, kind, live);
+                        if (expected == null) {
+                            faults.add(cell + ": no outcome stated (answered " + outcome + ")");
+                        } else if (!expected.equals(outcome)) {
+                            faults.add(cell + ": expected " + expected + ", answered " + outcome);
+                        }
                     }
-
-                    args[i] = value.getValue();
-                    String[] handles = Standin.openHandles();
-                    int called = ArgumentSweepKit.CALLED.get();
-                    kit.clear();
-                    if (PRINT) System.out.println("CELL " + m.getName() + " " + cell);  // names a crash
-                    ArgumentSweepKit.Answer answer = ArgumentSweepKit.call(m, args);
-                    kit.release(m, answer);
-                    String outcome = ArgumentSweepKit.outcome(answer);
-                    seen.put(cell, outcome);
-                    CELLS.incrementAndGet();
-
-                    if (!Arrays.equals(handles, Standin.openHandles())) {
-                        faults.add(cell + ": handles " + Arrays.toString(handles) + " became " + Arrays.toString(Standin.openHandles()));
-                    }
-                    if (ArgumentSweepKit.CALLED.get() != called) faults.add(cell + ": a callback was called");
-                    String after = validCall(m, kit.forMethod(m), kit);
-                    if (!before.equals(after)) faults.add(cell + ": the next valid call answered " + after + ", not " + before);
-                    if (PRINT) continue;
-                    String expected = row.expected(cell, kind);
-                    if (expected == null) {
-                        faults.add(cell + ": no outcome stated (answered " + outcome + ")");
-                    } else if (!expected.equals(outcome)) {
-                        Throwable t = answer.thrown();
-                        faults.add(cell + ": expected " + expected + ", answered " + outcome + (t == null ? "" : " (" + t + ")"));
+                    if (live && !Arrays.equals(start, Standin.openHandles())) {
+                        faults.add(cell + ": handles " + Arrays.toString(start) + " became "
+                                + Arrays.toString(Standin.openHandles()) + " once the database was closed");
                     }
                 }
             }
         }
-        if (PRINT) System.out.println("ROW " + ArgumentSweepTable.rowFor(m.getName(), row.parameters(), types, seen));
+        if (PRINT) {
+            System.out.println((live ? "LIVE " : "ROW ") + ArgumentSweepTable.rowFor(m.getName(), row.parameters(), types, seen));
+        }
         assertTrue(faults.isEmpty(), () -> String.join("\n", faults));
+    }
+
+    /**
+     * One hostile value in parameter i, the others valid: its outcome. Adds to faults a
+     * handle it left open (outside the live pass, which counts at the database's close), a
+     * callback it called, and a valid call after it that answers otherwise than before.
+     */
+    private static String cell(Method m, List<String> names, int i, Object value, String cell, ArgumentSweepKit kit,
+            ArgumentSweepKit.Live live, List<String> faults) throws Exception {
+        // Twice: a valid call that creates something (a database, a queue) answers
+        // otherwise the second time, and from then on alike.
+        String[] start = Standin.openHandles();
+        Object[] args = kit.forMethod(m, names, live);
+        validCall(m, args, kit);
+        String before = validCall(m, args, kit);
+        if (live == null && !Arrays.equals(start, Standin.openHandles())) {
+            faults.add(cell + ": the valid call left handles " + Arrays.toString(Standin.openHandles()));
+        }
+
+        args[i] = value;
+        String[] open = Standin.openHandles();
+        int called = ArgumentSweepKit.CALLED.get();
+        kit.clear();
+        if (PRINT) System.out.println("CELL " + m.getName() + " " + cell);  // names a crash
+        ArgumentSweepKit.Answer answer = ArgumentSweepKit.call(m, args);
+        kit.release(m, answer);
+        CELLS.incrementAndGet();
+        if (live == null && !Arrays.equals(open, Standin.openHandles())) {
+            faults.add(cell + ": handles " + Arrays.toString(open) + " became " + Arrays.toString(Standin.openHandles()));
+        }
+        if (ArgumentSweepKit.CALLED.get() != called) faults.add(cell + ": a callback was called");
+        String after = validCall(m, kit.forMethod(m, names, live), kit);
+        if (!before.equals(after)) faults.add(cell + ": the next valid call answered " + after + ", not " + before);
+        return ArgumentSweepKit.outcome(answer);
     }
 
     /** The native with valid arguments, what it produced given back; its outcome. */
@@ -153,7 +184,7 @@ class ArgumentSweepTest {
     }
 
     @Test
-    @Order(3)
+    @Order(4)
     void noHandleWasOpenedByTheSweep() {
         System.out.printf("argument sweep: %d natives, %d hostile calls; values per class: %s%n",
                 ROWS.size(), CELLS.get(), VALUES);
