@@ -97,3 +97,9 @@ velkora_add_junit(NAME junit_thread_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH 
 # Every native with the first Domino call it makes failing.
 velkora_add_junit(NAME junit_failure_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
   SELECT --select-class com.velkora.domino.napi.FailureSweepTest)
+# Every native with the hostile values of its parameters, one at a time, against a table.
+velkora_add_junit(NAME junit_argument_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.ArgumentSweepTest)
+# C, BaseStruct and the structure classes with hostile values, against their own table.
+velkora_add_junit(NAME junit_memory_argument_sweep CLASSPATH ${DOMINO_CLASSPATH} LIBPATH ${DOMINO_LIBPATH}
+  SELECT --select-class com.velkora.domino.napi.c.MemoryArgumentSweepTest)

@@ -34,6 +34,11 @@ velkora_add_junit(NAME junit_sqlite_missing_jniutils
 set_tests_properties(junit_sqlite_missing_jniutils PROPERTIES
   PASS_REGULAR_EXPRESSION "\\[ +1 tests successful +\\].*\\[ +0 tests failed +\\].*Cannot load class:com/velkora/jni/JNIUtils")
 
-foreach(t junit_sqlite junit_sqlite_no_cache junit_sqlite_missing_jniutils)
+# Every native with the hostile values of its parameters; it shuts SQLite down and starts
+# it again, hence a JVM of its own.
+velkora_add_junit(NAME junit_sqlite_argument_sweep CLASSPATH ${SQLITE_JAR} ${SQLITE_TEST_JAR} LIBPATH ${SQLITE_LIBPATH}
+  SELECT --select-class com.velkora.sqlite.ArgumentSweepTest)
+
+foreach(t junit_sqlite junit_sqlite_no_cache junit_sqlite_missing_jniutils junit_sqlite_argument_sweep)
   set_property(TEST ${t} APPEND PROPERTY DEPENDS sqlbridge)
 endforeach()

@@ -129,8 +129,12 @@ JNIEXPORT jlong JNICALL Java_com_velkora_sqlite_SQLiteImpl_prepare(JNIEnv* env, 
     const int bytes = sql ? env->GetStringUTFLength(sql) : 0;
     sqlite3_stmt* s = nullptr;
     // No tail: only the first statement of the text is compiled.
-    if (sqlite3_prepare_v2(db(conn), text.chars(), bytes, &s, nullptr) != SQLITE_OK) {
-        SQLite::throwex(env, db(conn));
+    const int rc = sqlite3_prepare_v2(db(conn), text.chars(), bytes, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        // SQLite refuses a null text as misuse without recording it on the connection,
+        // whose message is then an earlier statement's: name the refusal itself.
+        if (sql == nullptr) JNIUtils::throwex(env, sqlite3_errstr(rc));
+        else SQLite::throwex(env, db(conn));
         return 0;
     }
     return handle(s);

@@ -95,14 +95,16 @@ Java_com_velkora_domino_napi_c_C_free(JNIEnv*, jclass, jlong address) {
   std::free(at(address, 0));
 }
 
+// Two's-complement arithmetic that wraps as Java's does: an address is only a number here,
+// and signed overflow would be undefined behaviour.
 JNIEXPORT jlong JNICALL
 Java_com_velkora_domino_napi_c_C_ptrAdd(JNIEnv*, jclass, jlong address, jint delta) {
-  return address + delta;
+  return static_cast<jlong>(static_cast<uint64_t>(address) + static_cast<uint64_t>(jlong{delta}));
 }
 
 JNIEXPORT jlong JNICALL
 Java_com_velkora_domino_napi_c_C_ptrSub(JNIEnv*, jclass, jlong address, jint delta) {
-  return address - delta;
+  return static_cast<jlong>(static_cast<uint64_t>(address) - static_cast<uint64_t>(jlong{delta}));
 }
 
 JNIEXPORT jlong JNICALL

@@ -89,7 +89,10 @@ public final class SQLiteImpl {
 
     // Statements
 
-    /** Compiles the first statement of the text; the rest is ignored. 0 for a text without a statement. */
+    /**
+     * Compiles the first statement of the text; the rest is ignored. 0 for a text without a
+     * statement. A null text raises SQLite's text for misuse ("bad parameter or other API misuse").
+     */
     public static native long prepare(long db, String sql);
 
     public static native int step(long stmt);

@@ -89,7 +89,8 @@ class StatementTest {
         try {
             assertEquals("", filename(db));
             SQLiteException e = assertThrows(SQLiteException.class, () -> prepare(db, null));
-            assertEquals(errmsg(db), e.getMessage(), "SQLite answers misuse; the message is the connection's");
+            assertEquals("bad parameter or other API misuse", e.getMessage(),
+                    "SQLite's text for the misuse: the connection's own message is \"" + errmsg(db) + "\"");
         } finally {
             SQLiteImpl.close(db);
         }
