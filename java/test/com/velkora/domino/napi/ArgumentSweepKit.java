@@ -5,35 +5,15 @@ import com.velkora.domino.napi.c.BaseIntRef;
 import com.velkora.domino.napi.c.BaseLongRef;
 import com.velkora.domino.napi.c.BaseShortRef;
 import com.velkora.domino.napi.c.C;
-import com.velkora.domino.napi.proc.ACLEnumFunc;
-import com.velkora.domino.napi.proc.ActionRoutinePtr;
-import com.velkora.domino.napi.proc.CWF_ERROR_PROC;
-import com.velkora.domino.napi.proc.IDENUMERATEPROC;
-import com.velkora.domino.napi.proc.LSCOMPILEERRPROC;
-import com.velkora.domino.napi.proc.NOTEEXTRACTCALLBACK;
-import com.velkora.domino.napi.proc.NSFGETALLFOLDERCHANGESCALLBACK;
-import com.velkora.domino.napi.proc.NSFITEMSCANPROC;
-import com.velkora.domino.napi.proc.NSFPROFILEENUMPROC;
-import com.velkora.domino.napi.proc.NSFSEARCHPROC;
-import com.velkora.domino.napi.proc.XML_READ_FUNCTION;
-import com.velkora.domino.napi.proc.XML_WRITE_FUNCTION;
-import com.velkora.domino.napi.struct.BLOCKID;
 import com.velkora.domino.napi.struct.BaseStruct;
 import java.lang.reflect.Array;
-import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
-import java.lang.reflect.Modifier;
-import java.util.ArrayList;
-import java.util.Arrays;
-import java.util.Comparator;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
-import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.LongConsumer;
 import java.util.regex.Pattern;
-import java.util.stream.Stream;
 
 /**
  * The argument sweep's values: for one native, arguments that reach Domino (as the other
@@ -41,9 +21,7 @@ import java.util.stream.Stream;
  * structures and callbacks), the class of each parameter, and the hostile values of each
  * class. {@link #close()} frees the buffer and every structure made.
  */
-final class ArgumentSweepKit implements AutoCloseable {
-    static final int BUFFER_SIZE = 1 << 16;
-    static final int POINTED = 2048;
+final class ArgumentSweepKit extends SweepArguments {
 
     /** How a parameter is swept; ADDRESS and OTHER are not. */
     enum Kind { HANDLE, COUNT, STRING, STRINGS, ARRAY, STRUCT, REF, CALLBACK, ADDRESS, OTHER }
@@ -61,10 +39,6 @@ final class ArgumentSweepKit implements AutoCloseable {
     static final Map<String, Object> STRING_VALUES = ordered(
             "null", null, "empty", "", "long", LONG_TEXT, "surrogate", "x\uD800y", "nul", "a\u0000b",
             "format", "%s%n");
-
-    final long buffer = C.calloc(1, BUFFER_SIZE);
-    private final List<BaseStruct> made = new ArrayList<>();
-    static final AtomicInteger CALLED = new AtomicInteger();
 
     ArgumentSweepKit() {
         clear();
@@ -117,7 +91,7 @@ final class ArgumentSweepKit implements AutoCloseable {
             case ARRAY:
                 return ordered("null", null, "empty", Array.newInstance(type.getComponentType(), 0));
             case STRUCT: {
-                BaseStruct closed = (BaseStruct) valid(type);
+                BaseStruct closed = (BaseStruct) argument(type);
                 closed.close();
                 return ordered("null", null, "closed", closed);
             }
@@ -129,11 +103,6 @@ final class ArgumentSweepKit implements AutoCloseable {
         }
     }
 
-    /** Zeros, but for the pointer at the start to the zeros at POINTED. */
-    void clear() {
-        C.memset(buffer, 0, (byte) 0, BUFFER_SIZE);
-        C.setPointer(buffer, 0, buffer + POINTED);
-    }
 
     /** Where ListAllocate writes its list's handle, apart from the address and size it also writes. */
     private static final int LIST_SLOT = 3072;
@@ -171,6 +140,7 @@ final class ArgumentSweepKit implements AutoCloseable {
         }
     }
 
+    @Override
     Object[] forMethod(Method m) throws Exception {
         return forMethod(m, null, null);
     }
@@ -178,7 +148,7 @@ final class ArgumentSweepKit implements AutoCloseable {
     /** Valid arguments; with a Live, its database and note for the parameters so named. */
     Object[] forMethod(Method m, List<String> names, Live live) throws Exception {
         Object[] args = new Object[m.getParameterCount()];
-        for (int i = 0; i < args.length; i++) args[i] = valid(m.getParameterTypes()[i]);
+        for (int i = 0; i < args.length; i++) args[i] = argument(m.getParameterTypes()[i]);
         for (int i = 0; live != null && i < args.length; i++) {
             if (DATABASES.contains(names.get(i))) args[i] = live.db.handle;
             if (names.get(i).equals("hNote")) args[i] = live.note;
@@ -189,67 +159,6 @@ final class ArgumentSweepKit implements AutoCloseable {
             args[5] = buffer + LIST_SLOT + 16;
         }
         return args;
-    }
-
-    private Object valid(Class<?> type) throws Exception {
-        if (type == long.class) return buffer;
-        if (type == int.class) return 1;  // small: some are delays and timeouts
-        if (type == short.class) return (short) 1;
-        if (type == byte.class) return (byte) 1;
-        if (type == char.class) return 'x';
-        if (type == boolean.class) return false;
-        if (type == double.class) return 1.0;
-        if (type == float.class) return 1.0f;
-        if (type == String.class) return "x";
-        if (type == String[].class) return new String[] {"x"};
-        if (type.isArray() && type.getComponentType().isPrimitive()) return Array.newInstance(type.getComponentType(), 64);
-        if (type.isArray()) {
-            Object array = Array.newInstance(type.getComponentType(), 1);
-            Array.set(array, 0, valid(type.getComponentType()));
-            return array;
-        }
-        if (type == BaseStruct.class) return valid(BLOCKID.class);  // any structure will do
-        if (CALLBACKS.containsKey(type)) return CALLBACKS.get(type);
-        Object made = type.getConstructor().newInstance();
-        if (made instanceof BaseStruct struct) this.made.add(struct);
-        return made;
-    }
-
-    /** Natives no sweep calls: they start or stop the runtime or a thread. */
-    static final Set<String> LIFECYCLE = Set.of(
-            "NotesInit", "NotesInitExtended", "NotesInitThread", "NotesTerm", "NotesTermThread");
-
-    /** Every native of DominoAPIImpl but the lifecycle ones, in a stable order. */
-    static Stream<Method> natives() {
-        return Arrays.stream(DominoAPIImpl.class.getDeclaredMethods())
-                .filter(m -> Modifier.isNative(m.getModifiers()) && Modifier.isStatic(m.getModifiers()))
-                .filter(m -> !LIFECYCLE.contains(m.getName()))
-                .sorted(Comparator.comparing(Method::getName).thenComparing(m -> Arrays.toString(m.getParameterTypes())));
-    }
-
-    static String label(Method m) {
-        return m.getName() + Arrays.toString(Arrays.stream(m.getParameterTypes()).map(Class::getSimpleName).toArray());
-    }
-
-    /** What a call answered, or what it raised (then the result is null). */
-    record Answer(Object result, Throwable thrown) {}
-
-    static Answer call(Method m, Object[] args) {
-        try {
-            return new Answer(m.invoke(null, args), null);
-        } catch (InvocationTargetException e) {
-            return new Answer(null, e.getCause());
-        } catch (Throwable e) {
-            return new Answer(null, e);
-        }
-    }
-
-    /** The value a wrapper answers when Domino did nothing: null, 0, false or "". */
-    static boolean neutral(Object result) {
-        if (result == null || "".equals(result)) return true;
-        if (result instanceof Number n) return n.longValue() == 0;
-        if (result instanceof Boolean b) return !b;
-        return false;
     }
 
     /** An answer in the table's notation: D&lt;status in hex&gt;, an exception's simple name, neutral or value. */
@@ -303,90 +212,4 @@ final class ArgumentSweepKit implements AutoCloseable {
             Map.entry("DXLCreateImporter", h -> DominoAPIImpl.DXLDeleteImporter(h)),
             Map.entry("HTMLCreateConverter", h -> DominoAPIImpl.HTMLDestroyConverter(h)),
             Map.entry("ACLCreate", h -> DominoAPIImpl.OSMemFree(h)));
-
-    private static final Map<Class<?>, Object> CALLBACKS = Map.ofEntries(
-            Map.entry(ACLEnumFunc.class, new ACLEnumFunc() {
-                @Override
-                public void callback(String name, short accessLevel, long privilegesPtr, short accessFlags) {
-                    called("ACLEnumFunc");
-                }
-            }),
-            Map.entry(ActionRoutinePtr.class, new ActionRoutinePtr() {
-                @Override
-                public short callback(long recordPtr, short recordType, int recordLength) {
-                    return called("ActionRoutinePtr");
-                }
-            }),
-            Map.entry(CWF_ERROR_PROC.class, new CWF_ERROR_PROC() {
-                @Override
-                public short callback(long fieldPtr, short phase, short error, long errorTextHandle, short errorTextSize) {
-                    return called("CWF_ERROR_PROC");
-                }
-            }),
-            Map.entry(IDENUMERATEPROC.class, new IDENUMERATEPROC() {
-                @Override
-                public short callback(int noteId) {
-                    return called("IDENUMERATEPROC");
-                }
-            }),
-            Map.entry(LSCOMPILEERRPROC.class, new LSCOMPILEERRPROC() {
-                @Override
-                public short callback(long errorInfoPtr) {
-                    return called("LSCOMPILEERRPROC");
-                }
-            }),
-            Map.entry(NOTEEXTRACTCALLBACK.class, new NOTEEXTRACTCALLBACK() {
-                @Override
-                public short callback(long data, int length) {
-                    return called("NOTEEXTRACTCALLBACK");
-                }
-            }),
-            Map.entry(NSFGETALLFOLDERCHANGESCALLBACK.class, new NSFGETALLFOLDERCHANGESCALLBACK() {
-                @Override
-                public short callback(long folderUnidPtr, long addedNoteTable, long removedNoteTable) {
-                    return called("NSFGETALLFOLDERCHANGESCALLBACK");
-                }
-            }),
-            Map.entry(NSFITEMSCANPROC.class, new NSFITEMSCANPROC() {
-                @Override
-                public short callback(short itemFlags, String itemName, long valuePointer, int valueLength) {
-                    return called("NSFITEMSCANPROC");
-                }
-            }),
-            Map.entry(NSFPROFILEENUMPROC.class, new NSFPROFILEENUMPROC() {
-                @Override
-                public short callback(long hDb, String profileName, String userName, int profileNoteId) {
-                    return called("NSFPROFILEENUMPROC");
-                }
-            }),
-            Map.entry(NSFSEARCHPROC.class, new NSFSEARCHPROC() {
-                @Override
-                public short callback(long searchMatchPtr, long summaryBufferPtr) {
-                    return called("NSFSEARCHPROC");
-                }
-            }),
-            Map.entry(XML_READ_FUNCTION.class, new XML_READ_FUNCTION() {
-                @Override
-                public int callback(long buffer, int size) {
-                    return called("XML_READ_FUNCTION");
-                }
-            }),
-            Map.entry(XML_WRITE_FUNCTION.class, new XML_WRITE_FUNCTION() {
-                @Override
-                public void callback(long buffer, int length) {
-                    called("XML_WRITE_FUNCTION");
-                }
-            }));
-
-    private static short called(String which) {
-        CALLED.incrementAndGet();
-        return 0;
-    }
-
-    @Override
-    public void close() {
-        for (BaseStruct struct : made) struct.close();
-        made.clear();
-        C.free(buffer);
-    }
 }

@@ -25,6 +25,7 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.stream.Stream;
 
@@ -35,7 +36,7 @@ import java.util.stream.Stream;
  * pointer to a pointer reaches an empty text), non-empty texts and arrays, live
  * structures and callbacks. {@link #close()} frees what was made.
  */
-final class SweepArguments implements AutoCloseable {
+class SweepArguments implements AutoCloseable {
     static final int BUFFER_SIZE = 1 << 16;
     static final int POINTED = 2048;
 
@@ -47,7 +48,7 @@ final class SweepArguments implements AutoCloseable {
     private final List<BaseStruct> made = new ArrayList<>();
 
     /** A callback of each kind; none may be called by a call Domino refuses or fails. */
-    private static final Map<Class<?>, Object> CALLBACKS = Map.ofEntries(
+    static final Map<Class<?>, Object> CALLBACKS = Map.ofEntries(
             Map.entry(ACLEnumFunc.class, new ACLEnumFunc() {
                 @Override
                 public void callback(String name, short accessLevel, long privilegesPtr, short accessFlags) {
@@ -121,7 +122,11 @@ final class SweepArguments implements AutoCloseable {
                 }
             }));
 
+    /** Callbacks called so far, by any sweep. */
+    static final AtomicInteger CALLED = new AtomicInteger();
+
     private static short called(String which) {
+        CALLED.incrementAndGet();
         throw new AssertionError(which + " called back by a call Domino did not carry out");
     }
 
@@ -153,7 +158,8 @@ final class SweepArguments implements AutoCloseable {
         return args;
     }
 
-    private Object argument(Class<?> type) throws Exception {
+    /** A value of {@code type} that gets past the bridge's own checks. */
+    Object argument(Class<?> type) throws Exception {
         if (type == long.class) return buffer;
         if (type == int.class) return 1;  // small: some are delays and timeouts
         if (type == short.class) return (short) 1;
