@@ -105,6 +105,16 @@ const char* textOf(jlong h, jint c, int* bytes) {
   return text;
 }
 
+// String(byte[] reused, 0, 0, bytes) through NewObjectA.
+jstring ctorString(JNIEnv* env, int bytes) {
+  jvalue args[4];
+  args[0].l = reused;
+  args[1].i = 0;
+  args[2].i = 0;
+  args[3].i = bytes;
+  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+}
+
 }  // namespace
 
 extern "C" {
@@ -163,12 +173,7 @@ JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtor(JNIEnv* env,
   int bytes = 0;
   const char* text = textOf(h, c, &bytes);
   env->SetByteArrayRegion(reused, 0, bytes, reinterpret_cast<const jbyte*>(text));
-  jvalue args[4];
-  args[0].l = reused;
-  args[1].i = 0;
-  args[2].i = 0;
-  args[3].i = bytes;
-  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+  return ctorString(env, bytes);
 }
 
 // The same, the array filled inside GetPrimitiveArrayCritical.
@@ -179,12 +184,7 @@ JNIEXPORT jstring JNICALL Java_com_velkora_bench_RowPieces_textCtorCritical(JNIE
   void* p = env->GetPrimitiveArrayCritical(reused, nullptr);
   std::memcpy(p, text, static_cast<size_t>(bytes));
   env->ReleasePrimitiveArrayCritical(reused, p, 0);
-  jvalue args[4];
-  args[0].l = reused;
-  args[1].i = 0;
-  args[2].i = 0;
-  args[3].i = bytes;
-  return static_cast<jstring>(env->NewObjectA(stringClass, asciiCtor, args));
+  return ctorString(env, bytes);
 }
 
 // The bridge's route without its ASCII scan: the reused array handed to a static Java method.
