@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using standin::Call;
@@ -52,7 +54,7 @@ const char16_t* timePattern(BYTE time) {
 }
 
 // A formatter or parser of wall times: GMT, proleptic Gregorian, strict.
-std::unique_ptr<icu::SimpleDateFormat> wallFormat(const char16_t* pattern) {
+std::unique_ptr<icu::SimpleDateFormat> newWallFormat(const char16_t* pattern) {
   UErrorCode err = U_ZERO_ERROR;
   auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(pattern),
                                                         icu::Locale("en_US_POSIX"), err);
@@ -70,9 +72,22 @@ std::unique_ptr<icu::SimpleDateFormat> wallFormat(const char16_t* pattern) {
   return U_FAILURE(err) ? nullptr : std::move(format);
 }
 
+// Making a formatter costs many times what one use of it does, so each thread keeps one
+// per pattern (ICU formatters are not thread-safe). The patterns are the literals above.
+icu::SimpleDateFormat* wallFormat(const char16_t* pattern) {
+  thread_local std::vector<std::pair<std::u16string_view, std::unique_ptr<icu::SimpleDateFormat>>>
+      formats;
+  for (auto& [p, f] : formats)
+    if (p == pattern) return f.get();
+  auto f = newWallFormat(pattern);
+  if (!f) return nullptr;
+  formats.emplace_back(pattern, std::move(f));
+  return formats.back().second.get();
+}
+
 icu::UnicodeString formatWall(const char16_t* pattern, int64_t wallTicks) {
   icu::UnicodeString out;
-  if (auto f = wallFormat(pattern)) f->format(cal::udateOf(wallTicks), out);
+  if (auto* f = wallFormat(pattern)) f->format(cal::udateOf(wallTicks), out);
   return out;
 }
 
@@ -143,8 +158,8 @@ struct Parsed {
 // not match or names no real date (the strict calendar refuses the 30th of February).
 std::optional<Parsed> match(const icu::UnicodeString& text, int32_t start, const char16_t* pattern,
                             long year = 1970) {
-  auto f = wallFormat(pattern);
-  if (!f) return std::nullopt;
+  auto* f = wallFormat(pattern);
+  if (f == nullptr) return std::nullopt;
   std::unique_ptr<icu::Calendar> c(f->getCalendar()->clone());
   c->clear();
   c->set(UCAL_YEAR, static_cast<int32_t>(year));
@@ -206,15 +221,22 @@ icu::UnicodeString unicodeOf(const char* text, size_t length, std::vector<int32_
   struct Closer {
     void operator()(UConverter* c) const { ucnv_close(c); }
   };
+  // One per thread, as the formatters (opening one is most of a short text's cost).
+  thread_local std::unique_ptr<UConverter, Closer> cnv = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, Closer> c(ucnv_open("LMBCS-1", &err));
+    if (U_SUCCESS(err))
+      ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    if (U_FAILURE(err)) c.reset();
+    return c;
+  }();
+  if (!cnv) return {};
+  ucnv_resetToUnicode(cnv.get());
   UErrorCode err = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, Closer> cnv(ucnv_open("LMBCS-1", &err));
-  if (U_FAILURE(err)) return {};
-  ucnv_setToUCallBack(cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   std::vector<UChar> units(length + 1);
   offsets.assign(length + 1, 0);
   UChar* target = units.data();
   const char* source = text;
-  err = U_ZERO_ERROR;
   ucnv_toUnicode(cnv.get(), &target, target + units.size(), &source, text + length, offsets.data(),
                  true, &err);
   const auto n = static_cast<int32_t>(target - units.data());
