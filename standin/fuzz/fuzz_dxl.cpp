@@ -1,7 +1,7 @@
 // libFuzzer target of the DXL importer: any bytes pulled through a read routine in pieces
 // of a size the input chooses. The import must answer a status (an error always logged),
 // never crash or leave a handle open; and whatever it stored must export, import into a
-// fresh database and export again to the same XML.
+// fresh database and export again to the same XML, sequence numbers restarted.
 #include <notesapi/dxl.h>
 #include <notesapi/nsf.h>
 #include <notesapi/os.h>
@@ -60,6 +60,20 @@ std::string exportOf(DHANDLE db) {
   return xml;
 }
 
+// The export a fresh import of `xml` gives back: every note there is new, at sequence 1,
+// where the first import may have replaced a note and moved its sequence on. The note tags
+// are the exporter's own ('<' in a text is always escaped).
+std::string asFreshlyImported(std::string xml) {
+  const std::string tag = "<note ", sequence = " sequence=\"";
+  for (size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + 1)) {
+    const size_t s = xml.find(sequence, at);
+    if (s == std::string::npos || s > xml.find('>', at)) continue;
+    const size_t digits = s + sequence.size();
+    xml.replace(digits, xml.find('"', digits) - digits, "1");
+  }
+  return xml;
+}
+
 // The import's status; the importer's log must say whether it failed.
 STATUS importInto(DHANDLE db, const uint8_t* data, size_t size, size_t step, DWORD action) {
   DXLIMPORTHANDLE im = 0;
@@ -88,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DHANDLE b = freshDatabase("fuzz/dxl-b.nsf");
   check(importInto(b, reinterpret_cast<const uint8_t*>(first.data()), first.size(), 4096,
                    DXLIMPORT_CREATE) == NOERROR);
-  check(exportOf(b) == first);
+  check(exportOf(b) == asFreshlyImported(first));
   dropDatabase(b, "fuzz/dxl-b.nsf");
   dropDatabase(a, "fuzz/dxl-a.nsf");
   char open[256];
